@@ -1,0 +1,144 @@
+#include "engine/output_compare.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavro {
+
+namespace {
+
+constexpr unsigned char kCR = 13;
+constexpr unsigned char kCtrlZ = 26;
+constexpr unsigned char kSpace = 32;
+
+// The unread part of one output, handed out in pieces that can be compared
+// with memcmp: whole runs, or with skipSpaces the stretches between spaces.
+struct TCursor {
+    TOutputReader& reader;
+    bool skipSpaces;
+    const unsigned char* p = nullptr;
+    std::size_t n = 0;
+    std::size_t solid = 0;  // bytes from p up to the next space (or n)
+
+    // False once the output is over.
+    bool Ensure() {
+        for (;;) {
+            if (skipSpaces && solid == 0) {
+                while (n && *p == kSpace) {
+                    ++p;
+                    --n;
+                }
+            }
+            if (n) break;
+            if (!reader.NextRun(p, n)) return false;
+            solid = 0;
+        }
+        if (solid == 0) {
+            const void* space = skipSpaces ? std::memchr(p, kSpace, n) : nullptr;
+            solid = space ? static_cast<std::size_t>(static_cast<const unsigned char*>(space) - p) : n;
+        }
+        return true;
+    }
+
+    void Advance(std::size_t k) {
+        p += k;
+        n -= k;
+        solid -= k;
+    }
+};
+
+bool SameRest(TOutputReader& contestant, TOutputReader& standard, bool skipSpaces) {
+    TCursor a{contestant, skipSpaces};
+    TCursor b{standard, skipSpaces};
+    for (;;) {
+        bool moreA = a.Ensure();
+        bool moreB = b.Ensure();
+        if (!moreA || !moreB) return !moreA && !moreB;
+        std::size_t k = std::min(a.solid, b.solid);
+        if (std::memcmp(a.p, b.p, k) != 0) return false;
+        a.Advance(k);
+        b.Advance(k);
+    }
+}
+
+}  // namespace
+
+TOutputReader::TOutputReader(std::size_t bufferSize) : buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+
+bool TOutputReader::Open(const std::string& path) {
+    platform::TOpenResult opened = platform::OpenForReading(path);
+    file_ = std::move(opened.file);
+    fill_ = pos_ = 0;
+    ctrlZSeen_ = ended_ = failed_ = false;
+    return file_.IsOpen();
+}
+
+void TOutputReader::Close() {
+    file_.Close();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    fill_ = pos_ = 0;
+}
+
+bool TOutputReader::Fill() {
+    if (ctrlZSeen_ || !file_.IsOpen() || buffer_.empty()) return false;
+    long n = platform::ReadSome(file_.Fd(), buffer_.data(), buffer_.size());
+    if (n < 0) failed_ = true;
+    if (n <= 0) return false;
+    fill_ = static_cast<std::size_t>(n);
+    pos_ = 0;
+    if (const void* z = std::memchr(buffer_.data(), kCtrlZ, fill_)) {
+        fill_ = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - buffer_.data());
+        ctrlZSeen_ = true;  // nothing after it is ever read
+    }
+    return true;
+}
+
+bool TOutputReader::NextRun(const unsigned char*& data, std::size_t& size) {
+    for (;;) {
+        while (pos_ < fill_ && buffer_[pos_] == kCR) ++pos_;
+        if (pos_ < fill_) break;
+        if (ended_ || !Fill()) {
+            ended_ = true;
+            return false;
+        }
+    }
+    const unsigned char* start = buffer_.data() + pos_;
+    const void* cr = std::memchr(start, kCR, fill_ - pos_);
+    std::size_t end = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - buffer_.data()) : fill_;
+    data = start;
+    size = end - pos_;
+    pos_ = end;
+    return true;
+}
+
+int TOutputReader::Next() {
+    if (pos_ < fill_ && buffer_[pos_] != kCR) return buffer_[pos_++];
+    const unsigned char* data;
+    std::size_t size;
+    if (!NextRun(data, size)) return kEnd;
+    pos_ = static_cast<std::size_t>(data - buffer_.data()) + 1;
+    return *data;
+}
+
+bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::string& stdOutputPath,
+                    std::size_t bufferSize) {
+    TOutputReader contestant(bufferSize);
+    TOutputReader standard(bufferSize);
+    if (!contestant.Open(outputPath) || !standard.Open(stdOutputPath)) return false;
+    bool same;
+    if (ignoreSpace) {
+        // An output's first byte is compared as it is, even a space.
+        int a = contestant.Next();
+        int b = standard.Next();
+        if (a == TOutputReader::kEnd || b == TOutputReader::kEnd)
+            same = a == b;
+        else
+            same = a == b && SameRest(contestant, standard, true);
+    } else {
+        same = SameRest(contestant, standard, false);
+    }
+    return same && !contestant.Failed() && !standard.Failed();
+}
+
+}  // namespace tavro

@@ -1,0 +1,61 @@
+// Thin wrappers over the operating system's file calls. Every descriptor opened
+// here is close-on-exec, so programs under test never inherit one by accident.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tavro::platform {
+
+// Owns one open file descriptor; -1 when empty.
+class TFileHandle {
+public:
+    TFileHandle() = default;
+    explicit TFileHandle(int fd) : fd_(fd) {}
+    TFileHandle(TFileHandle&& other) noexcept : fd_(other.Release()) {}
+    TFileHandle& operator=(TFileHandle&& other) noexcept;
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    ~TFileHandle() { Close(); }
+
+    int Fd() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    int Release();
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+// Result of an open: the handle, or the system's reason it could not be opened.
+struct TOpenResult {
+    TFileHandle file;
+    std::string error;  // strerror text; empty on success
+};
+
+TOpenResult OpenForReading(const std::string& path);
+// Creates the file, or empties an existing one, for writing only.
+TOpenResult CreateForWriting(const std::string& path);
+// Creates or empties the file for reading and writing (mode 0666, less the umask).
+TOpenResult CreateForReadWrite(const std::string& path);
+
+// Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
+long ReadSome(int fd, void* buffer, std::size_t size);
+// Writes all of `size` bytes unless an error stops it; returns whether all went out.
+bool WriteAll(int fd, const void* data, std::size_t size, std::string* error = nullptr);
+
+// Results of these are ignored by the run, so they only say whether they worked.
+bool MakeDirectory(const std::string& path);
+bool RemoveDirectory(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Makes the directory and any missing parents; returns the reason on failure.
+std::string MakeDirectories(const std::string& path);
+bool Exists(const std::string& path);
+// Copies a file's bytes; returns the reason on failure, empty on success.
+std::string CopyFile(const std::string& from, const std::string& to);
+
+std::string ErrorText(int errnum);
+
+}  // namespace tavro::platform

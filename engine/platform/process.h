@@ -1,0 +1,72 @@
+// Starting one program under test and waiting for it, over the operating
+// system's process calls.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace tavro::platform {
+
+struct TSpawnRequest {
+    std::vector<std::string> argv;  // argv[0] is looked up in PATH when it holds no slash
+    int stdinFd = -1;               // becomes descriptor 0
+    int stdoutFd = -1;              // becomes descriptor 1
+    // Limits set on the program before it starts; 0 means none.
+    std::uint64_t addressSpaceBytes = 0;
+    std::uint64_t fileSizeBytes = 0;
+};
+
+// How an ended program finished.
+struct TProcessEnd {
+    std::uint32_t exitCode = 0;      // exit status, or 128 + signal number
+    bool signaled = false;
+    int signal = 0;
+    std::int64_t userTimeMicros = 0; // includes descendants it waited for
+    std::int64_t peakMemoryKb = 0;
+};
+
+enum class TWaitStatus { Ended, StillRunning, Stopped };
+
+// A started program in a process group of its own. The destructor kills the
+// group and reaps the program if nobody did, so no program outlives its owner.
+class TChildProcess {
+public:
+    TChildProcess() = default;
+    TChildProcess(TChildProcess&& other) noexcept;
+    TChildProcess& operator=(TChildProcess&& other) noexcept;
+    TChildProcess(const TChildProcess&) = delete;
+    TChildProcess& operator=(const TChildProcess&) = delete;
+    ~TChildProcess();
+
+    // Starts the program; on failure returns nothing and sets `error`.
+    static std::optional<TChildProcess> Spawn(const TSpawnRequest& request, std::string& error);
+
+    // Waits until the program ends, `timeout` passes (none: no limit) or
+    // `stopFd` becomes readable (-1: not watched).
+    TWaitStatus Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd);
+
+    // Kills whatever is left of the program's process group and reaps the
+    // program. Call after Wait; also right away to make it end.
+    TProcessEnd KillGroupAndReap();
+
+    pid_t Pid() const { return pid_; }
+
+private:
+    TChildProcess(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+    void Abandon() noexcept;
+
+    pid_t pid_ = -1;   // -1 once reaped
+    int pidfd_ = -1;
+};
+
+// Makes programs started from now on leave no core file when they crash.
+void DisableCoreDumps();
+
+// Number of processors the tool may use.
+unsigned ProcessorCount();
+
+}  // namespace tavro::platform

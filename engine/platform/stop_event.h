@@ -1,0 +1,27 @@
+// A stop request that another thread or a signal handler can raise and that a
+// wait on a process can watch alongside the process itself.
+#pragma once
+
+#include <atomic>
+
+namespace tavro::platform {
+
+class TStopEvent {
+public:
+    TStopEvent();
+    ~TStopEvent();
+    TStopEvent(const TStopEvent&) = delete;
+    TStopEvent& operator=(const TStopEvent&) = delete;
+
+    // Safe to call from any thread and from a signal handler.
+    void Raise() noexcept;
+    bool IsRaised() const noexcept { return raised_.load(std::memory_order_acquire); }
+    // Becomes readable once raised; for poll().
+    int Fd() const noexcept { return fd_; }
+
+private:
+    std::atomic<bool> raised_{false};
+    int fd_ = -1;
+};
+
+}  // namespace tavro::platform

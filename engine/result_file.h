@@ -1,0 +1,56 @@
+// The result file: one three-line header block per round, CR LF line ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/files.h"
+
+namespace tavro {
+
+// The chosen result file's name, for the whole life of the program. Set only
+// when the user confirms a name; never cleared.
+class TResultPath {
+public:
+    void SetResultPath(const std::string& path);
+    const std::string& ResultPath() const { return resultPath_; }
+    // The name the file is opened by: on this platform the same UTF-8 bytes.
+    const std::string& ResultPathAnsi() const { return resultPathAnsi_; }
+
+private:
+    std::string resultPath_;
+    std::string resultPathAnsi_;
+};
+
+// The result file of one run. Text goes through a 512-byte buffer (counted
+// before line-end translation) and reaches the disk only when a request would
+// overflow it, and at close.
+class TResultFile {
+public:
+    static constexpr std::size_t kBufferSize = 512;
+
+    TResultFile() = default;
+    TResultFile(const TResultFile&) = delete;
+    TResultFile& operator=(const TResultFile&) = delete;
+    ~TResultFile() { CloseResultFile(); }
+
+    // With save, creates or empties the file. Returns why it could not be
+    // opened, or an empty text; the run then goes on without a file.
+    std::string OpenResultFile(bool save, const TResultPath& path);
+    void WriteRoundHeader(std::uint32_t round);
+    void CloseResultFile();
+
+    bool IsOpen() const { return file_.IsOpen(); }
+
+private:
+    void Write(std::string_view request);
+    void Flush();
+
+    platform::TFileHandle file_;
+    char buffer_[kBufferSize] = {};
+    std::size_t count_ = 0;
+};
+
+}  // namespace tavro

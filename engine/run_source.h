@@ -1,0 +1,73 @@
+// What a comparison run reads from its front end, and where its report goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/stage.h"
+
+namespace tavro {
+
+// The window's fields as a run sees them. The repeat count and time limit are
+// read once per run; the command lines and check boxes every round.
+class TRunSource {
+public:
+    virtual ~TRunSource() = default;
+    virtual std::string RepeatCountText() = 0;    // "Repeat Times:"
+    virtual std::string TimeLimitText() = 0;      // "Time Limitation: "
+    virtual std::string StandardCommand() = 0;
+    virtual std::string ContestantCommand() = 0;
+    virtual std::string GeneratorCommand() = 0;
+    virtual bool SaveResult() = 0;
+    virtual bool IgnoreSpace() = 0;
+};
+
+// A source whose values are fixed up front: the command line, tests, and a
+// window that hands its fields to a worker thread.
+struct TFixedRunSource final : TRunSource {
+    std::string repeatCount = "1";
+    std::string timeLimit = "1000";
+    std::string standard, contestant, generator;
+    bool saveResult = false;
+    bool ignoreSpace = false;
+
+    std::string RepeatCountText() override { return repeatCount; }
+    std::string TimeLimitText() override { return timeLimit; }
+    std::string StandardCommand() override { return standard; }
+    std::string ContestantCommand() override { return contestant; }
+    std::string GeneratorCommand() override { return generator; }
+    bool SaveResult() override { return saveResult; }
+    bool IgnoreSpace() override { return ignoreSpace; }
+};
+
+// What one run works with once its fields have been converted.
+struct TRunSettings {
+    std::uint32_t repeatCount = 1;
+    std::uint32_t timeLimitMs = 1000;  // kNoTimeLimit: none
+    std::string standardCommand;
+    std::string contestantCommand;
+    std::string generatorCommand;
+};
+
+// How one round went, for front ends that want more than the lines.
+struct TRoundResult {
+    std::uint32_t round = 0;
+    TStageOutcome generator, standard, contestant;
+    bool same = false;
+    bool Passed() const { return same && contestant.kind == soFinished; }
+};
+
+// The report. AddLine takes one line's text; a trailing line feed is part of it.
+class TReportSink {
+public:
+    virtual ~TReportSink() = default;
+    virtual void Clear() = 0;
+    virtual void AddLine(const std::string& text) = 0;
+    // After a round's seven lines.
+    virtual void RoundFinished(const TRoundResult&) {}
+    // Trouble the user can act on that is no report line (a result file that
+    // could not be opened).
+    virtual void Warning(const std::string&) {}
+};
+
+}  // namespace tavro

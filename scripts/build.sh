@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# build.sh [PRESET]: configures and builds with a CMake preset (default, sanitize).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "engine/platform/files.h"
+#include "engine/platform/process.h"
+#include "tests/support/test_support.h"
+
+namespace tavro {
+namespace {
+
+using test::Fixture;
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct TCliResult {
+    std::uint32_t exitCode;
+    std::string out, err;
+};
+
+class TavroCliTest : public ::testing::Test {
+protected:
+    // Starts tavro in the test's folder with stdout and stderr in files.
+    platform::TChildProcess Start(const std::vector<std::string>& args) {
+        std::string command = "cd " + Quote(dir.Path()) + " && exec " + Quote(TAVRO_CLI);
+        for (const std::string& a : args) command += " " + Quote(a);
+        command += " >out.txt 2>err.txt";
+        platform::TOpenResult null = platform::OpenForReading("/dev/null");
+        platform::TSpawnRequest request;
+        request.argv = {"/bin/sh", "-c", command};
+        request.stdinFd = null.file.Fd();
+        request.stdoutFd = null.file.Fd();
+        std::string error;
+        auto child = platform::TChildProcess::Spawn(request, error);
+        if (!child) throw std::runtime_error(error);
+        return std::move(*child);
+    }
+    TCliResult Run(const std::vector<std::string>& args) {
+        platform::TChildProcess child = Start(args);
+        child.Wait(std::nullopt, -1);
+        std::uint32_t code = child.KillGroupAndReap().exitCode;
+        return {code, test::ReadFile(dir / "out.txt"), test::ReadFile(dir / "err.txt")};
+    }
+    std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"),
+                                         "--sol", contestant};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    test::TTempDir dir;
+};
+
+TEST_F(TavroCliTest, PrintsTheReportAndExitsZeroWhenAllIsTheSame) {
+    TCliResult r = Run(Args(Fixture("sum"), {"--rounds", "2"}));
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.err, "");
+    const std::string rule(32, '=');
+    std::string round1 = rule + "\n#1:\n" + rule + "\n";
+    ASSERT_EQ(r.out.rfind(round1, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nCompare result: Two programs output are the same.\n" + rule + "\n#2:\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 14);
+    EXPECT_FALSE(test::PathExists(dir / "Temp"));
+}
+
+TEST_F(TavroCliTest, ExitsOneWhenAnyRoundFails) {
+    const std::vector<std::string> failing[] = {
+        Args(Fixture("sum_wrong")),
+        Args(Fixture("sleep_ms") + " 3000", {"--time-limit", "50"}),
+        Args(Fixture("crash")),
+    };
+    for (const auto& args : failing) EXPECT_EQ(Run(args).exitCode, 1u) << args[5];
+}
+
+TEST_F(TavroCliTest, ABadNumberIsTheWindowsMessageAndExitTwo) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--rounds", "abc"}, "''abc'' is not a valid integer value.\n"},
+        {{"--rounds", "2 "}, "''2 '' is not a valid integer value.\n"},
+        {{"--time-limit", ""}, "'''' is not a valid integer value.\n"},
+    };
+    for (const auto& [more, message] : cases) {
+        TCliResult r = Run(Args(Fixture("sum"), more));
+        EXPECT_EQ(r.exitCode, 2u);
+        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Run(Args(Fixture("sum"), {"--rounds", "$0", "--time-limit", "-1"})).exitCode, 0u);
+}
+
+TEST_F(TavroCliTest, UsageAndVersion) {
+    TCliResult missing = Run({"--gen", "x", "--std", "y"});
+    EXPECT_EQ(missing.exitCode, 2u);
+    EXPECT_NE(missing.err.find("--sol"), std::string::npos) << missing.err;
+    TCliResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0u);
+    EXPECT_EQ(version.out, "1.0.0.14\n");
+    EXPECT_EQ(Run({"--help"}).exitCode, 0u);
+}
+
+TEST_F(TavroCliTest, SaveResultWritesTheBlocksOrSaysWhyNot) {
+    TCliResult saved = Run(Args(Fixture("sum"), {"--rounds", "3", "--save-result", "res.txt"}));
+    EXPECT_EQ(saved.exitCode, 0u);
+    EXPECT_EQ(test::ReadFile(dir / "res.txt").size(), 219u);
+    TCliResult failed = Run(Args(Fixture("sum"), {"--save-result", "out/res.txt"}));
+    EXPECT_EQ(failed.exitCode, 0u);
+    EXPECT_EQ(failed.err, "tavro: Cannot open result file out/res.txt: No such file or directory\n");
+    EXPECT_EQ(std::count(failed.out.begin(), failed.out.end(), '\n'), 7);
+}
+
+TEST_F(TavroCliTest, InterruptStopsCleanly) {
+    platform::TChildProcess child =
+        Start(Args(Fixture("linger") + " " + (dir / "late") + " 60000", {"--rounds", "5", "--time-limit", "-1"}));
+    // Let it reach the contestant, then press Ctrl-C.
+    for (int i = 0; i < 500 && test::ProcessesMentioning(dir / "late").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(child.Pid(), SIGINT);
+    child.Wait(std::nullopt, -1);
+    EXPECT_EQ(child.KillGroupAndReap().exitCode, 130u);
+    EXPECT_FALSE(test::PathExists(dir / "Temp"));
+    EXPECT_EQ(test::ProcessesLeftMentioning(dir / "late"), std::vector<int>{});
+}
+
+}  // namespace
+}  // namespace tavro

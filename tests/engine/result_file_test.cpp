@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "engine/comparison_run.h"
+#include "engine/convert.h"
+#include "engine/result_file.h"
+#include "tests/support/test_support.h"
+
+namespace tavro {
+namespace {
+
+using test::Fixture;
+
+std::string Block(const std::string& number) {
+    const std::string rule(32, '=');
+    return rule + "\r\n#" + number + ":\r\n" + rule + "\r\n";
+}
+
+TEST(TResultFile, WritesOneBlockPerRoundWithCrLfLineEnds) {
+    test::TTempDir dir;
+    TResultPath path;
+    path.SetResultPath(dir / "result.txt");
+    const std::pair<std::uint32_t, std::size_t> rounds[] = {{1, 73}, {9, 73}, {10, 74}, {4294967295u, 82}};
+    for (auto [round, size] : rounds) {
+        TResultFile file;
+        ASSERT_EQ(file.OpenResultFile(true, path), "");
+        file.WriteRoundHeader(round);
+        file.CloseResultFile();
+        std::string bytes = test::ReadFile(dir / "result.txt");
+        EXPECT_EQ(bytes, Block(std::to_string(round)));
+        EXPECT_EQ(bytes.size(), size);
+    }
+}
+
+TEST(TResultFile, ANameThatCannotBeOpenedIsToldAndNothingIsWritten) {
+    test::TTempDir dir;
+    TResultPath path;
+    TResultFile none;
+    EXPECT_EQ(none.OpenResultFile(true, path), "Cannot open result file: no file was chosen");
+    path.SetResultPath(dir / "gone/result.txt");
+    TResultFile file;
+    EXPECT_EQ(file.OpenResultFile(true, path),
+              "Cannot open result file " + dir.Path() + "/gone/result.txt: No such file or directory");
+    file.WriteRoundHeader(1);
+    file.CloseResultFile();
+    EXPECT_FALSE(test::PathExists(dir / "gone"));
+}
+
+class ResultFileRunTest : public ::testing::Test {
+protected:
+    ResultFileRunTest() {
+        source.generator = Fixture("print_args") + " 4";
+        source.standard = Fixture("sum");
+        source.contestant = Fixture("sum");
+        source.saveResult = true;
+        resultPath.SetResultPath(result());
+    }
+    void Run() {
+        TComparisonOptions options;
+        options.scratchDir = dir / "Temp";
+        TComparison(resultPath, options).RunComparison(source, sink);
+    }
+    std::string result() const { return dir / "result.txt"; }
+
+    test::TTempDir dir;
+    TResultPath resultPath;
+    TFixedRunSource source;
+    test::TRecordingSink sink;
+};
+
+TEST_F(ResultFileRunTest, ARunLeavesExactlyItsBlocks) {
+    test::WriteFile(result(), "an earlier run's blocks and more");
+    source.repeatCount = "3";
+    Run();
+    EXPECT_EQ(test::ReadFile(result()), Block("1") + Block("2") + Block("3"));
+    EXPECT_EQ(test::ReadFile(result()).size(), 219u);
+    // The next run empties it first.
+    source.repeatCount = "1";
+    Run();
+    EXPECT_EQ(test::ReadFile(result()), Block("1"));
+}
+
+TEST_F(ResultFileRunTest, TheFileFillsOnlyWhenTheBufferOverflows) {
+    // The generator looks at the result file's size as each round begins.
+    source.generator = Fixture("file_size") + " " + result() + " " + (dir / "sizes");
+    source.repeatCount = "9";
+    Run();
+    EXPECT_EQ(test::ReadFile(dir / "sizes"), "0\n0\n0\n0\n0\n0\n0\n511\n511\n");
+    EXPECT_EQ(test::ReadFile(result()).size(), 9u * 73);
+}
+
+TEST_F(ResultFileRunTest, ARunThatNeverStartsLeavesTheFileEmpty) {
+    for (const char* repeat : {"abc", "0"}) {
+        test::WriteFile(result(), "old");
+        source.repeatCount = repeat;
+        try {
+            Run();
+        } catch (const EConvertError&) {
+        }
+        EXPECT_TRUE(test::PathExists(result())) << repeat;
+        EXPECT_EQ(test::ReadFile(result()), "") << repeat;
+    }
+}
+
+TEST_F(ResultFileRunTest, UntickedTouchesNoFile) {
+    test::WriteFile(result(), "keep");
+    struct stat before {};
+    ASSERT_EQ(::stat(result().c_str(), &before), 0);
+    source.saveResult = false;
+    source.repeatCount = "2";
+    Run();
+    struct stat after {};
+    ASSERT_EQ(::stat(result().c_str(), &after), 0);
+    EXPECT_EQ(test::ReadFile(result()), "keep");
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+}
+
+TEST_F(ResultFileRunTest, AFolderThatIsGoneStillGivesAFullRunAndAWarning) {
+    resultPath.SetResultPath(dir / "deleted/result.txt");
+    source.repeatCount = "2";
+    Run();
+    EXPECT_EQ(sink.lines.size(), 14u);
+    EXPECT_EQ(sink.warnings, std::vector<std::string>{"Cannot open result file " + dir.Path() +
+                                                      "/deleted/result.txt: No such file or directory"});
+    EXPECT_FALSE(test::PathExists(dir / "deleted"));
+}
+
+TEST_F(ResultFileRunTest, TheFileIsNotPassedToTheProgramsUnderTest) {
+    source.generator = Fixture("list_fds") + " " + (dir / "generator-fds");
+    source.contestant = Fixture("list_fds") + " " + (dir / "contestant-fds");
+    Run();
+    ASSERT_EQ(sink.lines.size(), 7u);
+    EXPECT_EQ(test::ReadFile(dir / "generator-fds"), "0 1 2\n");
+    EXPECT_EQ(test::ReadFile(dir / "contestant-fds"), "0 1 2\n");
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,31 +1,55 @@
-// The report printed to standard output, one line as it is produced.
+// The report printed to standard output as the run goes: the full report, only
+// the failing rounds, or JSON; and the run's tally for the summary and exit status.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/cli_options.h"
 #include "engine/run_source.h"
 
 namespace tavro::cli {
 
+struct TTally {
+    std::uint64_t rounds = 0, same = 0, different = 0, checkerFailed = 0, notPassed = 0;
+    std::optional<std::uint32_t> firstFailure;
+};
+
 class TConsoleReport final : public TReportSink {
 public:
-    // Called when standard output can no longer be written (a closed pipe).
-    explicit TConsoleReport(std::function<void()> onBrokenOutput) : onBrokenOutput_(std::move(onBrokenOutput)) {}
+    // `onBrokenOutput` runs when standard output can no longer be written.
+    TConsoleReport(TOutputMode mode, bool withSeed, std::optional<std::uint64_t> totalRounds,
+                   std::function<void()> onBrokenOutput);
 
     void Clear() override {}
     void AddLine(const std::string& text) override;
     void RoundFinished(const TRoundResult& result) override;
     void Warning(const std::string& text) override;
 
-    unsigned long long Rounds() const { return rounds_; }
-    unsigned long long Failures() const { return failures_; }
+    // Prints what is still held back and clears the progress line.
+    void Finish();
+    const TTally& Tally() const { return tally_; }
 
 private:
+    void Print(const std::string& text);
+    void ShowProgress(bool force);
+
+    TOutputMode mode_;
+    bool withSeed_;
+    std::optional<std::uint64_t> totalRounds_;
     std::function<void()> onBrokenOutput_;
-    unsigned long long rounds_ = 0;
-    unsigned long long failures_ = 0;
     bool broken_ = false;
+    std::vector<std::string> held_;  // the current round's lines, in quiet mode
+    TTally tally_;
+    bool progress_;
+    std::chrono::steady_clock::time_point start_, lastProgress_;
 };
+
+// "500 rounds: 499 same, 1 different; first failure in round 217; seed 42"
+std::string SummaryLine(const TTally& tally, std::optional<std::uint64_t> seed);
 
 }  // namespace tavro::cli

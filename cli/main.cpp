@@ -1,13 +1,14 @@
 // tavro: the comparison run from the command line.
-#include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 
+#include "cli/cli_options.h"
 #include "cli/console_report.h"
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
+#include "engine/placeholders.h"
+#include "engine/platform/process.h"
 
 namespace {
 
@@ -27,46 +28,49 @@ void InstallStopHandlers() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-    // A closed output pipe is noticed as a failed write, which stops the run.
+    // A closed output pipe shows as a failed write, which stops the run.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-struct TOptions {
-    tavro::TFixedRunSource source;
-    std::string saveResult;
-};
+std::optional<std::uint64_t> RoundCount(const std::string& text) {
+    try {
+        return static_cast<std::uint32_t>(tavro::StrToInt(text));
+    } catch (const tavro::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// Chooses the run seed and says which, when the generator depends on one.
+std::optional<std::uint64_t> SettleSeed(tavro::cli::TCliOptions& options) {
+    if (!tavro::UsesSeed(options.source.generator)) return std::nullopt;
+    if (!options.seedGiven) {
+        options.run.seed = tavro::RandomRunSeed();
+        std::fprintf(stderr, "tavro: seed %llu\n", static_cast<unsigned long long>(options.run.seed));
+    }
+    return options.run.seed;
+}
+
+void WarnAboutJobs(unsigned jobs) {
+    unsigned cores = tavro::platform::ProcessorCount();
+    if (jobs > cores)
+        std::fprintf(stderr, "tavro: --jobs %u is more than the %u processors here; times will be unreliable\n", jobs,
+                     cores);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    TOptions options;
-    CLI::App app{"TAVRO Compare: runs a generator, a standard solution and a contestant's solution round by "
-                 "round and compares their outputs.",
-                 "tavro"};
-    app.set_version_flag("--version", "1.0.0.14");
-    app.add_option("--gen", options.source.generator, "data generator's command line")->required();
-    app.add_option("--std", options.source.standard, "standard (reference) program's command line")->required();
-    app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
-    app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
-    app.add_option("--time-limit", options.source.timeLimit,
-                   "contestant's time limit in milliseconds (default 1000; -1: none)");
-    app.add_flag("--ignore-space", options.source.ignoreSpace, "pass over spaces when comparing");
-    app.add_option("--save-result", options.saveResult, "write a header block for every round to FILE")
-        ->type_name("FILE");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : kExitUsage;
-    }
+    tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    tavro::cli::TCliOptions& options = *parsed.options;
+    const std::optional<std::uint64_t> seed = SettleSeed(options);
+    WarnAboutJobs(options.run.jobs);
 
     tavro::TResultPath resultPath;
-    if (app.count("--save-result")) {
-        resultPath.SetResultPath(options.saveResult);
-        options.source.saveResult = true;
-    }
-    tavro::TComparison comparison(resultPath);
-    tavro::cli::TConsoleReport report([&comparison] { comparison.RequestStop(); });
+    if (options.source.saveResult) resultPath.SetResultPath(options.saveResult);
+    tavro::TComparison comparison(resultPath, options.run);
+    tavro::cli::TConsoleReport report(options.output, seed.has_value(), RoundCount(options.source.repeatCount),
+                                      [&comparison] { comparison.RequestStop(); });
     gRunning.store(&comparison);
     InstallStopHandlers();
     try {
@@ -79,9 +83,15 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     gRunning.store(nullptr);
+    report.Finish();
+    if (options.summary) {
+        std::FILE* to = options.output == tavro::cli::TOutputMode::Json ? stderr : stdout;
+        std::fprintf(to, "%s\n", tavro::cli::SummaryLine(report.Tally(), seed).c_str());
+    }
     if (comparison.StopRequested()) {
-        std::fprintf(stderr, "tavro: stopped after %llu rounds\n", report.Rounds());
+        std::fprintf(stderr, "tavro: stopped after %llu rounds\n",
+                     static_cast<unsigned long long>(report.Tally().rounds));
         return kExitInterrupted;
     }
-    return report.Failures() == 0 ? kExitSame : kExitFailures;
+    return report.Tally().notPassed == 0 ? kExitSame : kExitFailures;
 }

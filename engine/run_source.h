@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/stage.h"
 
@@ -49,12 +50,25 @@ struct TRunSettings {
     std::string generatorCommand;
 };
 
+enum class TVerdict { Same, Different, CheckerFailed };
+
 // How one round went, for front ends that want more than the lines.
 struct TRoundResult {
     std::uint32_t round = 0;
+    std::uint64_t seed = 0;         // the round's seed, when the generator used one
+    std::string generatorCommand;   // as run, placeholders replaced
     TStageOutcome generator, standard, contestant;
-    bool same = false;
+    TVerdict verdict = TVerdict::Different;
+    bool same = false;              // verdict == Same
+    std::string checkerFailure;     // for CheckerFailed: why
+    std::vector<std::string> keptFiles;
+
+    // The contestant's output was right and it ended normally.
     bool Passed() const { return same && contestant.kind == soFinished; }
+    // Anything went wrong, the reference programs included.
+    bool Failed() const {
+        return !Passed() || generator.kind != soFinished || standard.kind != soFinished;
+    }
 };
 
 // The report. AddLine takes one line's text; a trailing line feed is part of it.

@@ -15,6 +15,7 @@ struct TSpawnRequest {
     std::vector<std::string> argv;  // argv[0] is looked up in PATH when it holds no slash
     int stdinFd = -1;               // becomes descriptor 0
     int stdoutFd = -1;              // becomes descriptor 1
+    int stderrFd = -1;              // becomes descriptor 2; -1: the tool's own
     // Limits set on the program before it starts; 0 means none.
     std::uint64_t addressSpaceBytes = 0;
     std::uint64_t fileSizeBytes = 0;
@@ -68,5 +69,8 @@ void DisableCoreDumps();
 
 // Number of processors the tool may use.
 unsigned ProcessorCount();
+
+// Whether the descriptor is a terminal.
+bool IsTerminal(int fd);
 
 }  // namespace tavro::platform

@@ -56,7 +56,8 @@ void SetLimit(int resource, std::uint64_t bytes) {
 [[noreturn]] void ExecChild(const TSpawnRequest& request, char* const* argv,
                             const std::vector<const char*>& candidates, volatile int* execErrno) {
     ::setpgid(0, 0);
-    if (::dup2(request.stdinFd, 0) < 0 || ::dup2(request.stdoutFd, 1) < 0) {
+    if (::dup2(request.stdinFd, 0) < 0 || ::dup2(request.stdoutFd, 1) < 0 ||
+        (request.stderrFd >= 0 && ::dup2(request.stderrFd, 2) < 0)) {
         *execErrno = errno;
         ::_exit(127);
     }
@@ -202,6 +203,8 @@ void DisableCoreDumps() {
     lim.rlim_cur = 0;
     ::setrlimit(RLIMIT_CORE, &lim);
 }
+
+bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
 
 unsigned ProcessorCount() {
     long n = ::sysconf(_SC_NPROCESSORS_ONLN);

@@ -5,47 +5,17 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
-#include "tests/support/test_support.h"
+#include "tests/cli/tavro_runner.h"
 
 namespace tavro {
 namespace {
 
 using test::Fixture;
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct TCliResult {
-    std::uint32_t exitCode;
-    std::string out, err;
-};
-
 class TavroCliTest : public ::testing::Test {
 protected:
-    // Starts tavro in the test's folder with stdout and stderr in files.
-    platform::TChildProcess Start(const std::vector<std::string>& args) {
-        std::string command = "cd " + Quote(dir.Path()) + " && exec " + Quote(TAVRO_CLI);
-        for (const std::string& a : args) command += " " + Quote(a);
-        command += " >out.txt 2>err.txt";
-        platform::TOpenResult null = platform::OpenForReading("/dev/null");
-        platform::TSpawnRequest request;
-        request.argv = {"/bin/sh", "-c", command};
-        request.stdinFd = null.file.Fd();
-        request.stdoutFd = null.file.Fd();
-        std::string error;
-        auto child = platform::TChildProcess::Spawn(request, error);
-        if (!child) throw std::runtime_error(error);
-        return std::move(*child);
-    }
-    TCliResult Run(const std::vector<std::string>& args) {
-        platform::TChildProcess child = Start(args);
-        child.Wait(std::nullopt, -1);
-        std::uint32_t code = child.KillGroupAndReap().exitCode;
-        return {code, test::ReadFile(dir / "out.txt"), test::ReadFile(dir / "err.txt")};
-    }
+    platform::TChildProcess Start(const std::vector<std::string>& args) { return tavro.Start(args); }
+    test::TCliResult Run(const std::vector<std::string>& args) { return tavro.Run(args); }
     std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"),
                                          "--sol", contestant};
@@ -53,11 +23,12 @@ protected:
         return args;
     }
 
-    test::TTempDir dir;
+    test::TTavroRunner tavro;
+    const test::TTempDir& dir = tavro.Dir();
 };
 
 TEST_F(TavroCliTest, PrintsTheReportAndExitsZeroWhenAllIsTheSame) {
-    TCliResult r = Run(Args(Fixture("sum"), {"--rounds", "2"}));
+    test::TCliResult r = Run(Args(Fixture("sum"), {"--rounds", "2"}));
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_EQ(r.err, "");
     const std::string rule(32, '=');
@@ -85,7 +56,7 @@ TEST_F(TavroCliTest, ABadNumberIsTheWindowsMessageAndExitTwo) {
         {{"--time-limit", ""}, "'''' is not a valid integer value.\n"},
     };
     for (const auto& [more, message] : cases) {
-        TCliResult r = Run(Args(Fixture("sum"), more));
+        test::TCliResult r = Run(Args(Fixture("sum"), more));
         EXPECT_EQ(r.exitCode, 2u);
         EXPECT_EQ(r.err, message);
         EXPECT_EQ(r.out, "");
@@ -94,20 +65,20 @@ TEST_F(TavroCliTest, ABadNumberIsTheWindowsMessageAndExitTwo) {
 }
 
 TEST_F(TavroCliTest, UsageAndVersion) {
-    TCliResult missing = Run({"--gen", "x", "--std", "y"});
+    test::TCliResult missing = Run({"--gen", "x", "--std", "y"});
     EXPECT_EQ(missing.exitCode, 2u);
     EXPECT_NE(missing.err.find("--sol"), std::string::npos) << missing.err;
-    TCliResult version = Run({"--version"});
+    test::TCliResult version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0u);
     EXPECT_EQ(version.out, "1.0.0.14\n");
     EXPECT_EQ(Run({"--help"}).exitCode, 0u);
 }
 
 TEST_F(TavroCliTest, SaveResultWritesTheBlocksOrSaysWhyNot) {
-    TCliResult saved = Run(Args(Fixture("sum"), {"--rounds", "3", "--save-result", "res.txt"}));
+    test::TCliResult saved = Run(Args(Fixture("sum"), {"--rounds", "3", "--save-result", "res.txt"}));
     EXPECT_EQ(saved.exitCode, 0u);
     EXPECT_EQ(test::ReadFile(dir / "res.txt").size(), 219u);
-    TCliResult failed = Run(Args(Fixture("sum"), {"--save-result", "out/res.txt"}));
+    test::TCliResult failed = Run(Args(Fixture("sum"), {"--save-result", "out/res.txt"}));
     EXPECT_EQ(failed.exitCode, 0u);
     EXPECT_EQ(failed.err, "tavro: Cannot open result file out/res.txt: No such file or directory\n");
     EXPECT_EQ(std::count(failed.out.begin(), failed.out.end(), '\n'), 7);

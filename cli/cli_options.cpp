@@ -1,0 +1,142 @@
+#include "cli/cli_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include "engine/convert.h"
+#include "engine/placeholders.h"
+#include "engine/platform/files.h"
+
+namespace tavro::cli {
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// A usage error: the message on stderr, exit 2.
+struct TUsageError {
+    std::string message;
+};
+
+std::uint32_t StageTimeLimit(const std::string& text) {
+    if (text.empty()) return kNoTimeLimit;
+    return static_cast<std::uint32_t>(StrToInt(text));
+}
+
+void ParseCompareMode(const std::string& text, TRunOptions& run) {
+    if (text.empty() || text == "bytes") return;
+    if (text == "tokens") {
+        run.compareMode = TCompareMode::Tokens;
+        return;
+    }
+    if (text.rfind("float:", 0) == 0) {
+        const std::string eps = text.substr(6);
+        double value = -1;
+        auto [end, error] = std::from_chars(eps.data(), eps.data() + eps.size(), value);
+        if (error == std::errc() && end == eps.data() + eps.size() && value >= 0 && value < 1e300) {
+            run.compareMode = TCompareMode::Float;
+            run.floatEps = value;
+            return;
+        }
+    }
+    throw TUsageError{"--compare takes bytes, tokens or float:EPS with EPS a number of at least 0, not '" + text + "'"};
+}
+
+void CheckRoundRange(const TCliOptions& options) {
+    std::uint32_t count;
+    try {
+        count = static_cast<std::uint32_t>(StrToInt(options.source.repeatCount));
+    } catch (const EConvertError&) {
+        return;  // the run itself reports it, as the window does
+    }
+    if (count > 0 && std::uint64_t{options.run.firstRound} + count - 1 > std::numeric_limits<std::uint32_t>::max())
+        throw TUsageError{"--first-round " + std::to_string(options.run.firstRound) +
+                          " leaves no room for that many rounds (the last round is 4294967295)"};
+}
+
+void Validate(TCliOptions& options, const std::string& compare, const std::string& genLimit,
+              const std::string& stdLimit, double memoryMb, double outputMb) {
+    const std::string placeholderError = CheckPlaceholders(options.source.generator);
+    if (!placeholderError.empty()) throw TUsageError{"--gen: " + placeholderError};
+    if (!options.run.checker.empty() && !compare.empty())
+        throw TUsageError{"--checker and --compare cannot be used together"};
+    ParseCompareMode(compare, options.run);
+    options.run.generatorTimeLimitMs = StageTimeLimit(genLimit);
+    options.run.standardTimeLimitMs = StageTimeLimit(stdLimit);
+    options.run.memoryLimitKb = static_cast<std::uint64_t>(memoryMb * 1024);
+    options.run.outputLimitBytes = static_cast<std::uint64_t>(outputMb * 1024 * 1024);
+    if (!options.run.keepDir.empty()) {
+        std::string error = platform::MakeDirectories(options.run.keepDir);
+        if (!error.empty()) throw TUsageError{"--keep: cannot create " + options.run.keepDir + ": " + error};
+    }
+    CheckRoundRange(options);
+    if (!options.saveResult.empty()) options.source.saveResult = true;
+}
+
+}  // namespace
+
+TParseOutcome ParseArguments(int argc, char** argv) {
+    TCliOptions options;
+    std::string compare, genLimit, stdLimit;
+    double memoryMb = 0, outputMb = 0;
+    bool quiet = false, json = false;
+
+    CLI::App app{"TAVRO Compare: runs a data generator, a standard program and a contestant's program round by "
+                 "round and compares the two outputs.",
+                 "tavro"};
+    app.set_version_flag("--version", "1.0.0.14");
+    app.add_option("--gen", options.source.generator, "data generator's command line ({round}, {seed}, {a..b})")
+        ->required();
+    app.add_option("--std", options.source.standard, "standard (reference) program's command line")->required();
+    app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
+    app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
+    app.add_option("--time-limit", options.source.timeLimit,
+                   "contestant's time limit in milliseconds (default 1000; -1: none)");
+    app.add_flag("--ignore-space", options.source.ignoreSpace, "pass over spaces when comparing");
+    app.add_option("--save-result", options.saveResult, "write a header block for every round to FILE")
+        ->type_name("FILE");
+
+    app.add_flag("--stop-on-failure", options.run.stopOnFailure, "end the run after the first failing round");
+    app.add_option("--keep", options.run.keepDir, "keep failing rounds' input and outputs in DIR")->type_name("DIR");
+    app.add_flag("--explain", options.run.explain, "say where the outputs first differ");
+    auto* seed = app.add_option("--seed", options.run.seed, "run seed for {seed} and {a..b} (default: random)");
+    app.add_option("--first-round", options.run.firstRound, "number of the first round (default 1)")
+        ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
+    app.add_option("--jobs", options.run.jobs, "rounds run at once (default 1)")->check(CLI::Range(1u, 256u));
+    app.add_option("--gen-time-limit", genLimit, "generator's time limit in milliseconds (default: none)");
+    app.add_option("--std-time-limit", stdLimit, "standard program's time limit in milliseconds (default: none)");
+    app.add_option("--memory-limit", memoryMb, "peak memory limit for every program, in MB")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--output-limit", outputMb, "output size limit for every program, in MB")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--checker", options.run.checker, "checker run as CMD input output answer");
+    app.add_option("--compare", compare, "built-in comparison: bytes (default), tokens or float:EPS");
+    app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
+    app.add_flag("--json", json, "print one JSON object per round instead of the report");
+
+    try {
+        app.parse(argc, argv);
+        options.seedGiven = seed->count() > 0;
+        Validate(options, compare, genLimit, stdLimit, memoryMb, outputMb);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return {std::nullopt, code == 0 ? 0 : kExitUsage};
+    } catch (const TUsageError& e) {
+        std::fprintf(stderr, "tavro: %s\n", e.message.c_str());
+        return {std::nullopt, kExitUsage};
+    } catch (const EConvertError& e) {
+        std::fprintf(stderr, "%s\n", WithClosingPeriod(e.what()).c_str());
+        return {std::nullopt, kExitUsage};
+    }
+    options.run.expandPlaceholders = true;
+    options.output = json ? TOutputMode::Json : quiet ? TOutputMode::Quiet : TOutputMode::Report;
+    options.summary = quiet;
+    // Failing rounds are all a quiet run shows, so it shows where they differ.
+    if (quiet) options.run.explain = true;
+    return {std::move(options), 0};
+}
+
+}  // namespace tavro::cli

@@ -1,0 +1,31 @@
+// The command line of tavro: what it accepts and how it is checked.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/run_options.h"
+#include "engine/run_source.h"
+
+namespace tavro::cli {
+
+enum class TOutputMode { Report, Quiet, Json };
+
+struct TCliOptions {
+    TFixedRunSource source;  // the window's fields
+    std::string saveResult;  // empty: not saved
+    bool seedGiven = false;
+    TRunOptions run;
+    TOutputMode output = TOutputMode::Report;
+    bool summary = false;  // --quiet
+};
+
+struct TParseOutcome {
+    std::optional<TCliOptions> options;  // nothing: exit with `exitCode`
+    int exitCode = 0;
+};
+
+// Parses and checks every option up front; prints help, version or the error.
+TParseOutcome ParseArguments(int argc, char** argv);
+
+}  // namespace tavro::cli

@@ -1,0 +1,42 @@
+// What a run can do beyond the window's fields. Everything is off by default,
+// and with nothing turned on a run behaves exactly as the window's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/output_compare.h"
+#include "engine/stage.h"
+
+namespace tavro {
+
+enum class TCompareMode { Bytes, Tokens, Float };
+
+struct TRunOptions {
+    std::string scratchDir = "Temp";  // relative to the current directory
+    std::size_t compareBufferSize = kDefaultCompareBufferSize;
+
+    bool stopOnFailure = false;
+    std::string keepDir;   // where failing rounds' files are kept; empty: nowhere
+    bool explain = false;  // say where outputs differ (also on with the two above)
+
+    bool expandPlaceholders = false;  // {round}, {seed}, {a..b} in the generator's line
+    std::uint64_t seed = 0;
+    std::uint32_t firstRound = 1;
+    unsigned jobs = 1;
+
+    std::uint32_t generatorTimeLimitMs = kNoTimeLimit;
+    std::uint32_t standardTimeLimitMs = kNoTimeLimit;
+    std::uint64_t memoryLimitKb = 0;      // 0: none
+    std::uint64_t outputLimitBytes = 0;   // 0: none
+
+    std::string checker;  // command line; empty: the built-in comparison
+    TCompareMode compareMode = TCompareMode::Bytes;
+    double floatEps = 0;
+
+    bool Explains() const { return explain || stopOnFailure || !keepDir.empty(); }
+};
+
+}  // namespace tavro

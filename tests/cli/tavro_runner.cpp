@@ -1,0 +1,55 @@
+#include "tests/cli/tavro_runner.h"
+
+#include <algorithm>
+#include <regex>
+#include <stdexcept>
+
+#include "engine/platform/files.h"
+
+namespace tavro::test {
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args) const {
+    std::string command = "cd " + Quote(dir_.Path()) + " && exec " + Quote(TAVRO_CLI);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >out.txt 2>err.txt";
+    platform::TOpenResult null = platform::OpenForReading("/dev/null");
+    platform::TSpawnRequest request;
+    request.argv = {"/bin/sh", "-c", command};
+    request.stdinFd = null.file.Fd();
+    request.stdoutFd = null.file.Fd();
+    std::string error;
+    auto child = platform::TChildProcess::Spawn(request, error);
+    if (!child) throw std::runtime_error(error);
+    return std::move(*child);
+}
+
+TCliResult TTavroRunner::Finish(platform::TChildProcess& child) const {
+    child.Wait(std::nullopt, -1);
+    std::uint32_t code = child.KillGroupAndReap().exitCode;
+    return {code, ReadFile(dir_ / "out.txt"), ReadFile(dir_ / "err.txt")};
+}
+
+TCliResult TTavroRunner::Run(const std::vector<std::string>& args) const {
+    platform::TChildProcess child = Start(args);
+    return Finish(child);
+}
+
+std::string WithoutTimes(const std::string& report) {
+    return std::regex_replace(report, std::regex(R"(: \d+ms\.)"), ": #ms.");
+}
+
+std::size_t CountLines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace tavro::test

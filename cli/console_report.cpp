@@ -49,7 +49,7 @@ void TConsoleReport::RoundFinished(const TRoundResult& result) {
     if (result.verdict == TVerdict::Same) ++tally_.same;
     if (result.verdict == TVerdict::Different) ++tally_.different;
     if (result.verdict == TVerdict::CheckerFailed) ++tally_.checkerFailed;
-    if (!result.Passed()) ++tally_.notPassed;
+    if (result.Failed()) ++tally_.failed;
     if (result.Failed() && !tally_.firstFailure) tally_.firstFailure = result.round;
     if (mode_ == TOutputMode::Json) Print(RoundJson(result, withSeed_) + "\n");
     if (mode_ == TOutputMode::Quiet) {
@@ -80,7 +80,7 @@ void TConsoleReport::ShowProgress(bool force) {
         eta = std::to_string(static_cast<long long>(static_cast<double>(*totalRounds_ - tally_.rounds) / rate)) + "s";
     std::fprintf(stderr, "\r\033[K%llu rounds, %.1f rounds/s, %.0fs elapsed, ETA %s, %llu failed",
                  static_cast<unsigned long long>(tally_.rounds), rate, elapsed, eta.c_str(),
-                 static_cast<unsigned long long>(tally_.rounds - tally_.same));
+                 static_cast<unsigned long long>(tally_.failed));
     std::fflush(stderr);
 }
 

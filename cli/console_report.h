@@ -15,7 +15,7 @@
 namespace tavro::cli {
 
 struct TTally {
-    std::uint64_t rounds = 0, same = 0, different = 0, checkerFailed = 0, notPassed = 0;
+    std::uint64_t rounds = 0, same = 0, different = 0, checkerFailed = 0, failed = 0;
     std::optional<std::uint32_t> firstFailure;
 };
 

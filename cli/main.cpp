@@ -93,5 +93,5 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(report.Tally().rounds));
         return kExitInterrupted;
     }
-    return report.Tally().notPassed == 0 ? kExitSame : kExitFailures;
+    return report.Tally().failed == 0 ? kExitSame : kExitFailures;
 }

@@ -151,6 +151,13 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
 
 TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd) {
     if (pid_ <= 0) return TWaitStatus::Ended;
+    if (pidfd_ < 0) {
+        // No pidfd (an old kernel): a plain wait, which neither times out nor stops.
+        siginfo_t info{};
+        while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        return TWaitStatus::Ended;
+    }
     pollfd fds[2] = {{pidfd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
     const nfds_t count = stopFd >= 0 ? 2 : 1;
     const std::int64_t deadline = timeout ? MonotonicMillis() + timeout->count() : 0;

@@ -1,0 +1,244 @@
+// The window's small parts: report lines on screen, the batching queue, the
+// error display, the real file dialogs and the font.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QtTest>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/ui/ui_test_support.h"
+#include "ui/application.h"
+#include "ui/error_display.h"
+#include "ui/executable_filter.h"
+#include "ui/file_dialog.h"
+#include "ui/memo_report.h"
+#include "ui/report_queue.h"
+#include "ui/window_layout.h"
+
+using namespace tavro::ui;
+using namespace tavro::ui::test;
+
+namespace {
+// Throws whatever it is told to from a click handler.
+class TThrowingButton final : public QPushButton {
+public:
+    std::function<void()> thrower;
+    TThrowingButton() {
+        connect(this, &QPushButton::clicked, this, [this] { thrower(); });
+    }
+};
+}  // namespace
+
+class TPartsTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reportLineBecomesOneScreenLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("rule with line feed") << "====\n" << "====";
+        QTest::newRow("round number, no line feed") << "#12:" << "#12:";
+        QTest::newRow("only the last line feed goes") << "a\n\n" << "a\n";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("trailing space kept") << "x \n" << "x ";
+    }
+    void reportLineBecomesOneScreenLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ScreenLine(text.toStdString()), shown);
+    }
+
+    void memoReportClearsAndAppendsLinesAsTheyCame() {
+        QPlainTextEdit memo;
+        memo.setPlainText("hint\nlines");
+        TMemoReport report(memo);
+        report.Clear();
+        QCOMPARE(memo.toPlainText(), QString());
+        report.AddLine("================================\n");
+        report.AddLines({"#1:", "================================\n", "Executing x: 0ms.\n"});
+        report.AddLines({});
+        report.AddLine("last\n");
+        QCOMPARE(ScreenLines(memo), QStringList({QString(32, '='), "#1:", QString(32, '='), "Executing x: 0ms.",
+                                                 "last"}));
+    }
+
+    void queueKeepsOrderAndDropsWhatAClearCameAfter() {
+        TReportQueue queue;
+        queue.AddLine("old");
+        queue.Warning("Cannot open result file /x: No such file or directory");
+        queue.Clear();
+        queue.AddLine("a\n");
+        queue.AddLine("b");
+        TReportBatch batch = queue.Take();
+        QVERIFY(batch.cleared);
+        QCOMPARE(batch.lines, (std::vector<std::string>{"a\n", "b"}));
+        QCOMPARE(batch.warnings.size(), std::size_t{1});
+        TReportBatch next = queue.Take();
+        QVERIFY(!next.cleared);
+        QVERIFY(next.lines.empty() && next.warnings.empty());
+    }
+
+    void queueLosesNothingBetweenThreads() {
+        TReportQueue queue;
+        QPlainTextEdit memo;
+        TMemoReport report(memo);
+        constexpr int kLines = 20000;
+        std::thread writer([&] {
+            queue.Clear();
+            for (int i = 0; i < kLines; ++i) queue.AddLine(std::to_string(i) + "\n");
+        });
+        int taken = 0;
+        bool cleared = false;
+        while (taken < kLines) {
+            TReportBatch batch = queue.Take();
+            cleared = cleared || batch.cleared;
+            report.Apply(batch);
+            taken += static_cast<int>(batch.lines.size());
+        }
+        writer.join();
+        QVERIFY(cleared);
+        const QStringList lines = ScreenLines(memo);
+        QCOMPARE(lines.size(), kLines);
+        for (int i = 0; i < kLines; i += 997) QCOMPARE(lines[i], QString::number(i));
+        QCOMPARE(lines.back(), QString::number(kLines - 1));
+    }
+
+    void errorDisplayAddsThePeriodWhereNeeded_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ends in a letter") << "''abc'' is not a valid integer value"
+                                          << "''abc'' is not a valid integer value.";
+        QTest::newRow("ends in a digit") << "code 7" << "code 7.";
+        QTest::newRow("ends in a period") << "done." << "done.";
+        QTest::newRow("ends in a bracket") << "(x)" << "(x)";
+        QTest::newRow("ends in a space") << "x " << "x ";
+        QTest::newRow("empty") << "" << "";
+    }
+    void errorDisplayAddsThePeriodWhereNeeded() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        TScriptedDialogs dialogs;
+        ShowErrorBox(message);
+        QCOMPARE(dialogs.shown.size(), std::size_t{1});
+        QCOMPARE(dialogs.shown[0].text, shown);
+        QCOMPARE(dialogs.shown[0].title, QString("TAVRO Compare"));
+        QCOMPARE(dialogs.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(dialogs.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void exceptionFromAHandlerReachesTheErrorDisplay_data() {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("std::exception") << true << "it broke.";
+        QTest::newRow("any other object") << false << "";
+    }
+    void exceptionFromAHandlerReachesTheErrorDisplay() {
+        QFETCH(bool, standard);
+        QFETCH(QString, shown);
+        TThrowingButton button;
+        button.thrower = [standard] {
+            if (standard) throw std::runtime_error("it broke");
+            throw 42;
+        };
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        TScriptedDialogs dialogs;
+        for (int press = 1; press <= 2; ++press) {  // and the application goes on
+            QTest::mouseClick(&button, Qt::LeftButton);
+            QCOMPARE(dialogs.shown.size(), std::size_t(press));
+            QCOMPARE(dialogs.shown.back().text, shown);
+            QCOMPARE(dialogs.shown.back().icon, QMessageBox::Critical);
+        }
+    }
+
+    void programsAreListedByExecutePermission_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("executable file") << "prog" << true;
+        QTest::newRow("plain file") << "notes.txt" << false;
+        QTest::newRow("file named .exe without permission") << "fake.exe" << false;
+    }
+    void programsAreListedByExecutePermission() {
+        QFETCH(QString, entry);
+        QFETCH(bool, listed);
+        QTemporaryDir dir;
+        MakeEntries(dir);
+        QCOMPARE(ListedAsProgram(QFileInfo(dir.filePath(entry))), listed);
+    }
+
+    void openDialogOffersOneFilterListingProgramsAndFolders() {
+        QTemporaryDir dir;
+        MakeEntries(dir);
+        QWidget owner;
+        TFileDialog* open = MakeOpenDialog(&owner);
+        QStringList visible, filters;
+        TModalAnswerScope look([&](QDialog& d) {
+            auto& files = static_cast<QFileDialog&>(d);
+            filters = files.findChild<QComboBox*>("fileTypeCombo") ? ComboItems(files) : QStringList();
+            files.setDirectory(dir.path());
+            auto* model = files.findChild<QFileSystemModel*>();
+            QAbstractProxyModel* shown = files.proxyModel();
+            auto root = [&] { return shown->mapFromSource(model->index(dir.path())); };
+            if (!QTest::qWaitFor([&] { return shown->rowCount(root()) >= 2; }, 5000)) return 0;
+            QTest::qWait(200);  // let the model finish the folder
+            for (int r = 0; r < shown->rowCount(root()); ++r) visible << shown->index(r, 0, root()).data().toString();
+            return 0;
+        });
+        QVERIFY(!open->Execute());
+        visible.sort();
+        QCOMPARE(visible, QStringList({"folder", "prog"}));
+        QCOMPARE(filters, QStringList({"Executable Program"}));
+    }
+
+    void saveDialogOffersResultFilesAndCompletesTheExtension() {
+        QTemporaryDir dir;
+        QWidget owner;
+        TFileDialog* save = MakeSaveDialog(&owner);
+        QStringList filters;
+        QString suffix;
+        bool confirmsOverwrite = true;
+        TModalAnswerScope answer([&](QDialog& d) {
+            auto& files = static_cast<QFileDialog&>(d);
+            filters = ComboItems(files);
+            suffix = files.defaultSuffix();
+            confirmsOverwrite = !files.testOption(QFileDialog::DontConfirmOverwrite);
+            files.selectFile(dir.filePath("typed"));
+            d.accept();
+            return files.result();
+        });
+        QVERIFY(save->Execute());
+        QCOMPARE(save->FileName(), dir.filePath("typed.txt"));
+        QCOMPARE(filters, QStringList({"Result File(txt)"}));
+        QCOMPARE(suffix, QString("txt"));
+        QVERIFY(!confirmsOverwrite);
+        QVERIFY(!QFile::exists(dir.filePath("typed.txt")));
+    }
+
+    void tahomaIsMeasuredByItsOutlineCell() {
+        const QFont font = WindowFont();
+        QCOMPARE(font.pixelSize(), 11);
+        if (QFontInfo(font).family() != "Tahoma") QSKIP("no Tahoma here (Debian: fonts-wine)");
+        QCOMPARE(TextHeight(font), 13);
+    }
+
+private:
+    static void MakeEntries(const QTemporaryDir& dir) {
+        QDir(dir.path()).mkdir("folder");
+        for (const char* name : {"prog", "notes.txt", "fake.exe"}) WriteFile(dir.filePath(name), "x");
+        QFile(dir.filePath("prog")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    static QStringList ComboItems(QFileDialog& files) {
+        QStringList items;
+        if (auto* combo = files.findChild<QComboBox*>("fileTypeCombo"))
+            for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        return items;
+    }
+};
+
+TAVRO_UI_TEST_MAIN(TPartsTest)
+#include "parts_test.moc"

@@ -1,0 +1,199 @@
+#include "engine/placeholders.h"
+
+#include <charconv>
+#include <chrono>
+#include <random>
+#include <string_view>
+#include <utility>
+
+namespace tavro {
+
+namespace {
+
+constexpr std::uint64_t kGamma = 0x9e3779b97f4a7c15ull;
+
+// The splitmix64 finaliser: a bijection on 64-bit values that spreads every
+// input bit over the whole output.
+std::uint64_t Mix64(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+// The stream of draws of one round.
+class TSplitMix64 {
+public:
+    explicit TSplitMix64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() { return Mix64(state_ += kGamma); }
+
+private:
+    std::uint64_t state_;
+};
+
+// Lemire's multiply-and-reject: every value of low..high equally likely.
+std::int64_t DrawBetween(TSplitMix64& random, std::int64_t low, std::int64_t high) {
+    // Unsigned arithmetic, so that the full signed range neither overflows nor divides by zero.
+    const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+    std::uint64_t offset = random.Next();
+    if (span != UINT64_MAX) {
+        const std::uint64_t count = span + 1;
+        unsigned __int128 product = static_cast<unsigned __int128>(offset) * count;
+        if (static_cast<std::uint64_t>(product) < count) {
+            const std::uint64_t threshold = (0 - count) % count;
+            while (static_cast<std::uint64_t>(product) < threshold)
+                product = static_cast<unsigned __int128>(random.Next()) * count;
+        }
+        offset = static_cast<std::uint64_t>(product >> 64);
+    }
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + offset);
+}
+
+enum class TKind { Round, Seed, Range };
+
+// One placeholder as it stands in the text; a range's ends are kept as typed
+// until they are checked.
+struct TPlaceholder {
+    TKind kind;
+    std::size_t length;
+    std::string_view low, high;
+};
+
+// A run of decimal digits with an optional minus sign in front; its length, or 0.
+std::size_t IntegerLength(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = i;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    return digits > i ? digits : 0;
+}
+
+// "{a..b}" at the start of the text.
+bool MatchRange(std::string_view text, TPlaceholder& out) {
+    std::size_t lowLength = IntegerLength(text.substr(1));
+    if (lowLength == 0 || text.substr(1 + lowLength, 2) != "..") return false;
+    std::size_t highStart = 1 + lowLength + 2;
+    std::size_t highLength = IntegerLength(text.substr(highStart));
+    if (highLength == 0 || text.substr(highStart + highLength, 1) != "}") return false;
+    out = {TKind::Range, highStart + highLength + 1, text.substr(1, lowLength), text.substr(highStart, highLength)};
+    return true;
+}
+
+// The placeholder that starts at the text's first character, if any.
+bool MatchAt(std::string_view text, TPlaceholder& out) {
+    if (text.empty() || text[0] != '{') return false;
+    if (text.starts_with("{round}")) {
+        out = {TKind::Round, 7, {}, {}};
+        return true;
+    }
+    if (text.starts_with("{seed}")) {
+        out = {TKind::Seed, 6, {}, {}};
+        return true;
+    }
+    return MatchRange(text, out);
+}
+
+// Calls visit(position, placeholder) for every placeholder, front to back.
+template <typename TVisit>
+void ForEachPlaceholder(std::string_view text, TVisit&& visit) {
+    for (std::size_t pos = text.find('{'); pos != std::string_view::npos; pos = text.find('{', pos)) {
+        TPlaceholder found;
+        if (MatchAt(text.substr(pos), found)) {
+            visit(pos, found);
+            pos += found.length;
+        } else {
+            ++pos;  // a brace that starts nothing stays as typed
+        }
+    }
+}
+
+bool ParseInt64(std::string_view text, std::int64_t& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+// A range's two ends, or why they cannot be used (the text as typed names it).
+bool RangeEnds(std::string_view typed, const TPlaceholder& range, std::int64_t& low, std::int64_t& high,
+               std::string* problem) {
+    for (auto [text, value] : {std::pair{range.low, &low}, std::pair{range.high, &high}}) {
+        if (!ParseInt64(text, *value)) {
+            if (problem)
+                *problem = std::string(typed) + ": " + std::string(text) + " does not fit in a signed 64-bit integer";
+            return false;
+        }
+    }
+    if (low > high) {
+        if (problem) *problem = std::string(typed) + ": the lower end is above the upper end";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CheckPlaceholders(const std::string& commandLine) {
+    std::string problem;
+    ForEachPlaceholder(commandLine, [&](std::size_t pos, const TPlaceholder& found) {
+        std::int64_t low, high;
+        if (problem.empty() && found.kind == TKind::Range)
+            RangeEnds(std::string_view(commandLine).substr(pos, found.length), found, low, high, &problem);
+    });
+    return problem;
+}
+
+bool HasPlaceholders(const std::string& commandLine) {
+    bool any = false;
+    ForEachPlaceholder(commandLine, [&](std::size_t, const TPlaceholder&) { any = true; });
+    return any;
+}
+
+bool UsesSeed(const std::string& commandLine) {
+    bool seeded = false;
+    ForEachPlaceholder(commandLine, [&](std::size_t, const TPlaceholder& found) {
+        if (found.kind != TKind::Round) seeded = true;
+    });
+    return seeded;
+}
+
+std::uint64_t RoundSeed(std::uint64_t runSeed, std::uint32_t round) {
+    // kGamma is odd, so distinct rounds give distinct sums, and Mix64 keeps them
+    // distinct. The run seed is mixed first so that nearby run seeds do not
+    // give the same rounds shifted by one.
+    return Mix64(Mix64(runSeed) + kGamma * (static_cast<std::uint64_t>(round) + 1));
+}
+
+std::uint64_t RandomRunSeed() {
+    std::uint64_t seed = 0;
+    try {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // No entropy source: the clock still gives a seed nobody chose.
+    }
+    auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return Mix64(seed ^ static_cast<std::uint64_t>(ticks));
+}
+
+std::string ExpandPlaceholders(const std::string& commandLine, std::uint32_t round, std::uint64_t roundSeed) {
+    TSplitMix64 random(roundSeed);
+    std::string out;
+    std::size_t copied = 0;
+    ForEachPlaceholder(commandLine, [&](std::size_t pos, const TPlaceholder& found) {
+        std::int64_t low = 0, high = 0;
+        // A range that CheckPlaceholders would refuse is left as typed and draws nothing.
+        if (found.kind == TKind::Range &&
+            !RangeEnds(std::string_view(commandLine).substr(pos, found.length), found, low, high, nullptr))
+            return;
+        out.append(commandLine, copied, pos - copied);
+        copied = pos + found.length;
+        if (found.kind == TKind::Round) {
+            out += std::to_string(round);
+        } else if (found.kind == TKind::Seed) {
+            out += std::to_string(roundSeed);
+        } else {
+            out += std::to_string(DrawBetween(random, low, high));
+        }
+    });
+    out.append(commandLine, copied, std::string::npos);
+    return out;
+}
+
+}  // namespace tavro

@@ -27,7 +27,8 @@ bool IsSpace(int c) {
 // taken as they are: CR is whitespace anyway, and a Ctrl-Z is part of a token.
 class TTokenReader {
 public:
-    explicit TTokenReader(const std::string& path) : file_(platform::OpenForReading(path).file), buffer_(kReadBufferSize) {}
+    explicit TTokenReader(const std::string& path)
+        : file_(platform::OpenForReading(path).file), buffer_(kReadBufferSize) {}
 
     bool IsOpen() const { return file_.IsOpen(); }
     bool Failed() const { return failed_; }
@@ -158,16 +159,16 @@ TTokenVerdict Different(std::string text) {
 TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode,
                             double eps) {
     TSide output(outputPath), answer(answerPath);
-    if (!output.reader.IsOpen()) return Different("the output cannot be read");
-    if (!answer.reader.IsOpen()) return Different("the answer cannot be read");
+    if (!output.reader.IsOpen()) return Different("the contestant's output cannot be read");
+    if (!answer.reader.IsOpen()) return Different("the standard output cannot be read");
     for (std::uint64_t index = 1;; ++index) {
         output.StartToken();
         answer.StartToken();
         bool same = output.present && answer.present ? SameToken(output, answer, mode, eps)
                                                      : output.present == answer.present;
         // A failed read looks like an early end; it must not pass for one.
-        if (output.reader.Failed()) return Different("the output cannot be read");
-        if (answer.reader.Failed()) return Different("the answer cannot be read");
+        if (output.reader.Failed()) return Different("the contestant's output cannot be read");
+        if (answer.reader.Failed()) return Different("the standard output cannot be read");
         if (!same)
             return Different("token " + std::to_string(index) + ": " + output.Describe() + " against " +
                              answer.Describe());

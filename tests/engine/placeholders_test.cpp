@@ -25,9 +25,11 @@ std::vector<std::int64_t> Numbers(const std::string& expanded) {
 }
 
 TEST(ExpandPlaceholders, LeavesTextWithoutPlaceholdersAsTyped) {
-    for (const std::string& text : std::vector<std::string>{"", "gen 5", "awk '{print}'", "a {} b", "{1..}", "{..5}", "{1...5}", "{ 1..5}",
-                                   "{1..5 }", "{Round}", "{seed", "${x}", "{+1..5}", "{1..-}", "}{", "{{}}",
-                                   std::string("bin\0ary {x}", 11), "\xff{\xfe}"}) {
+    const std::vector<std::string> texts = {
+        "",        "gen 5",   "awk '{print}'", "a {} b", "{1..}", "{..5}", "{1...5}", "{ 1..5}",
+        "{1..5 }", "{Round}", "{seed",         "${x}",   "{+1..5}", "{1..-}", "}{",   "{{}}",
+        std::string("bin\0ary {x}", 11), "\xff{\xfe}"};
+    for (const std::string& text : texts) {
         EXPECT_EQ(ExpandPlaceholders(text, 3, 77), text) << text;
         EXPECT_FALSE(HasPlaceholders(text)) << text;
         EXPECT_FALSE(UsesSeed(text)) << text;
@@ -101,7 +103,8 @@ TEST_P(DrawnPlaceholderRange, StaysWithinBoundsAndReachesBothEnds) {
     ASSERT_EQ(CheckPlaceholders(placeholder), "");
     std::int64_t least = c.high, most = c.low;
     for (std::uint32_t round = 1; round <= 3000; ++round) {
-        std::int64_t value = Numbers(ExpandPlaceholders(placeholder + " " + placeholder, round, RoundSeed(9, round)))[1];
+        const std::string expanded = ExpandPlaceholders(placeholder + " " + placeholder, round, RoundSeed(9, round));
+        std::int64_t value = Numbers(expanded)[1];
         ASSERT_GE(value, c.low);
         ASSERT_LE(value, c.high);
         least = std::min(least, value);
@@ -143,8 +146,10 @@ TEST(CheckPlaceholders, NamesThePlaceholderThatCannotBeUsed) {
     const std::vector<TCase> cases = {
         {"gen {5..2}", "{5..2}: the lower end is above the upper end"},
         {"gen {-1..-2} {5..2}", "{-1..-2}: the lower end is above the upper end"},
-        {"gen {1..99999999999999999999}", "{1..99999999999999999999}: 99999999999999999999 does not fit in a signed 64-bit integer"},
-        {"{-9223372036854775809..0}", "{-9223372036854775809..0}: -9223372036854775809 does not fit in a signed 64-bit integer"},
+        {"gen {1..99999999999999999999}",
+         "{1..99999999999999999999}: 99999999999999999999 does not fit in a signed 64-bit integer"},
+        {"{-9223372036854775809..0}",
+         "{-9223372036854775809..0}: -9223372036854775809 does not fit in a signed 64-bit integer"},
         {"{1..5} {9223372036854775808..9223372036854775808}",
          "{9223372036854775808..9223372036854775808}: 9223372036854775808 does not fit in a signed 64-bit integer"},
         {"{-9223372036854775808..9223372036854775807}", ""},

@@ -131,12 +131,13 @@ TEST(CompareTokens, AFileThatCannotBeReadIsNeverTheSame) {
     test::WriteFile(dir / "empty", "");
     TTokenVerdict missing = CompareTokens(dir / "missing", dir / "empty", kExact, 0);
     EXPECT_FALSE(missing.same);
-    EXPECT_EQ(missing.firstDifference, "the output cannot be read");
-    EXPECT_EQ(CompareTokens(dir / "empty", dir / "missing", kFloat, 1).firstDifference, "the answer cannot be read");
+    EXPECT_EQ(missing.firstDifference, "the contestant's output cannot be read");
+    EXPECT_EQ(CompareTokens(dir / "empty", dir / "missing", kFloat, 1).firstDifference,
+              "the standard output cannot be read");
     // A directory opens but cannot be read; that must not pass for an empty output.
     TTokenVerdict directory = CompareTokens(dir / "empty", dir.Path(), kExact, 0);
     EXPECT_FALSE(directory.same);
-    EXPECT_EQ(directory.firstDifference, "the answer cannot be read");
+    EXPECT_EQ(directory.firstDifference, "the standard output cannot be read");
     EXPECT_FALSE(CompareTokens(dir.Path(), dir / "empty", kExact, 0).same);
 }
 

@@ -1,5 +1,7 @@
 // CompareOutputs throughput by read-buffer size, in-process, on 64 MiB files
-// that stay in the page cache. Bytes per second count the LF file once.
+// that stay in the page cache. Bytes per second count the LF file once, per
+// CPU second of this process (Google Benchmark's default), which other work on
+// the machine disturbs less than wall time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -78,5 +78,7 @@ for linkage in dynamic static; do
         "vfork floor faster than posix_spawn floor by" \
         "$(fmt "$(awk -v p="${ms[posix_spawn]}" -v v="${ms[vfork]}" 'BEGIN { print (p - v) / p * 100 }')" 1) %;" \
         "tavro over the vfork floor: $(fmt "$(div "${ms[tavro]}" "${ms[vfork]}")" 2) x"
+    echo "info  $linkage, by CPU time: shell loop over tavro $(fmt "$(div "$(median ${cpu[shell]})" "$(median ${cpu[tavro]})")" 2) x;" \
+        "tavro over the posix_spawn floor $(fmt "$(div "$(median ${cpu[tavro]})" "$(median ${cpu[posix_spawn]})")" 2) x"
     unset times cpu ms
 done

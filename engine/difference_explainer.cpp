@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/output_compare.h"
+#include "engine/visible_bytes.h"
 
 namespace tavro {
 
@@ -85,14 +86,6 @@ private:
     std::string head_, recent_;
 };
 
-std::string Visible(unsigned char c) {
-    if (c == '\t') return "\\t";
-    if (c == 0) return "\\0";
-    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-    static const char kHex[] = "0123456789abcdef";
-    return {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-}
-
 // A part of a line in visible form: bytes [low, high) of it.
 struct TWindow {
     const std::vector<std::string>& units;
@@ -125,7 +118,7 @@ struct TWindow {
 // the position fits there, otherwise a window with the position a third of the way in.
 std::string ShownLine(const std::string& bytes, std::size_t at, bool cutBefore, bool cutAfter) {
     std::vector<std::string> units;
-    for (unsigned char c : bytes) units.push_back(Visible(c));
+    for (unsigned char c : bytes) units.push_back(VisibleByte(c));
     std::size_t atLeast = at < units.size() ? at + 1 : at;
     TWindow window{units, cutBefore, cutAfter, 0, atLeast};
     if (!cutBefore && window.Fits(0, atLeast)) {

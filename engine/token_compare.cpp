@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/files.h"
+#include "engine/visible_bytes.h"
 
 namespace tavro {
 
@@ -96,22 +97,14 @@ bool TokensEqual(const std::string& output, const std::string& answer, TTokenMod
     return difference <= eps || difference <= eps * std::fabs(b);
 }
 
-std::string Visible(unsigned char c) {
-    if (c == '\t') return "\\t";
-    if (c == 0) return "\\0";
-    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-    static const char kHex[] = "0123456789abcdef";
-    return {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-}
-
 // The token in quotes, control bytes made visible, cut to 80 characters.
 std::string Shown(const std::string& token, bool longer) {
     std::string whole;
-    for (unsigned char c : token) whole += Visible(c);
+    for (unsigned char c : token) whole += VisibleByte(c);
     if (whole.size() <= kShownWidth && !longer) return "\"" + whole + "\"";
     std::string cut;
     for (unsigned char c : token) {
-        std::string piece = Visible(c);
+        std::string piece = VisibleByte(c);
         if (cut.size() + piece.size() > kShownWidth - 3) break;
         cut += piece;
     }

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TRangeCase{-1, 0, true}, TRangeCase{INT64_MAX - 3, INT64_MAX, true},
                       TRangeCase{INT64_MIN, INT64_MIN + 2, true}, TRangeCase{1, 100000, false},
                       TRangeCase{INT64_MIN, INT64_MAX, false}, TRangeCase{INT64_MIN, 0, false},
-                      TRangeCase{-1, INT64_MAX, false}));
+                      TRangeCase{-1, INT64_MAX, false}),
+    [](const ::testing::TestParamInfo<TRangeCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(ExpandPlaceholders, DrawsEveryValueOfASmallRangeAboutEquallyOften) {
     int counts[6] = {};

@@ -16,6 +16,11 @@ cmake --build "$build" --target tavro spawn_floor compare_files make_output \
 "$here/rounds.sh" "$build"
 echo
 "$here/compare.sh" "$build"
+echo
+cmake --build "$build" --target bench_burn_ms demo_gen demo_brute demo_fast > /dev/null
+"$here/jobs.sh" "$build"
+echo
+"$here/demo_hunt.sh" "$build"
 if cmake --build "$build" --target compare_buffer_bench > /dev/null 2>&1; then
     echo
     echo "== CompareOutputs by read-buffer size, in-process, 64 MiB files (G/s here is GiB/s)"

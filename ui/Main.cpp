@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/about_box.h"
+#include "ui/application.h"
 #include "ui/busy_controls.h"
 #include "ui/file_dialog.h"
 #include "ui/mnemonic_router.h"
@@ -50,34 +51,52 @@ TForm1::~TForm1() = default;
 
 bool TForm1::RunIsGoing() const { return run_->IsRunning(); }
 
-void TForm1::Button1Click() { Browse(*Edit1); }
-void TForm1::Button2Click() { Browse(*Edit2); }
-void TForm1::Button3Click() { Browse(*Edit3); }
+using tavro::ui::RunHandler;
+
+void TForm1::Button1Click() {
+    RunHandler([this] { Browse(*Edit1); });
+}
+
+void TForm1::Button2Click() {
+    RunHandler([this] { Browse(*Edit2); });
+}
+
+void TForm1::Button3Click() {
+    RunHandler([this] { Browse(*Edit3); });
+}
 
 void TForm1::Browse(QLineEdit& field) {
     if (OpenDialog1->Execute()) field.setText(OpenDialog1->FileName());
 }
 
 void TForm1::CheckBox2Click() {
-    if (!CheckBox2->isChecked()) return;
-    if (SaveDialog1->Execute()) {
-        resultPath_.SetResultPath(SaveDialog1->FileName().toStdString());
-        return;
-    }
-    // Fires this handler again, which finds the box unticked.
-    CheckBox2->setChecked(!CheckBox2->isChecked());
+    RunHandler([this] {
+        if (!CheckBox2->isChecked()) return;
+        if (SaveDialog1->Execute()) {
+            resultPath_.SetResultPath(SaveDialog1->FileName().toStdString());
+            return;
+        }
+        // Fires this handler again, which finds the box unticked.
+        CheckBox2->setChecked(!CheckBox2->isChecked());
+    });
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+    RunHandler([this] { close(); });
+}
 
-void TForm1::About2Click() { tavro::ui::ShowAboutBox(this); }
+void TForm1::About2Click() {
+    RunHandler([this] { tavro::ui::ShowAboutBox(this); });
+}
 
 void TForm1::Button4Click() {
-    if (run_->IsRunning()) {
-        run_->Stop();
-        return;
-    }
-    run_->Start(Fields());
+    RunHandler([this] {
+        if (run_->IsRunning()) {
+            run_->Stop();
+            return;
+        }
+        run_->Start(Fields());
+    });
 }
 
 tavro::TFixedRunSource TForm1::Fields() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 namespace tavro::ui {
 
@@ -15,5 +16,18 @@ public:
 // What start-up does with an exception: an object that is no std::exception
 // gives an error box with no text.
 void ShowEscapedException(std::exception_ptr error);
+
+// Runs a window handler. Qt's own frames are not exception safe (unwinding
+// through them leaks and can leave them inconsistent), so what escapes the
+// handler is taken to the error display right at its edge; notify() above
+// catches whatever else still gets out.
+template <class Body>
+void RunHandler(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        ShowEscapedException(std::current_exception());
+    }
+}
 
 }  // namespace tavro::ui

@@ -23,12 +23,14 @@ using namespace tavro::ui;
 using namespace tavro::ui::test;
 
 namespace {
-// Throws whatever it is told to from a click handler.
-class TThrowingButton final : public QPushButton {
+// Throws from its own event handling, which notify() delivers to it.
+class TThrowingObject final : public QObject {
 public:
-    std::function<void()> thrower;
-    TThrowingButton() {
-        connect(this, &QPushButton::clicked, this, [this] { thrower(); });
+    bool standard = true;
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        if (standard) throw std::runtime_error("it broke");
+        throw 42;
     }
 };
 }  // namespace
@@ -130,28 +132,32 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    void exceptionFromAHandlerReachesTheErrorDisplay_data() {
+    void exceptionThatEscapesReachesTheErrorDisplay_data() {
         QTest::addColumn<bool>("standard");
         QTest::addColumn<QString>("shown");
         QTest::newRow("std::exception") << true << "it broke.";
         QTest::newRow("any other object") << false << "";
     }
-    void exceptionFromAHandlerReachesTheErrorDisplay() {
+    // From a window handler, and from any other event handling.
+    void exceptionThatEscapesReachesTheErrorDisplay() {
         QFETCH(bool, standard);
         QFETCH(QString, shown);
-        TThrowingButton button;
-        button.thrower = [standard] {
-            if (standard) throw std::runtime_error("it broke");
-            throw 42;
-        };
-        button.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&button));
         TScriptedDialogs dialogs;
-        for (int press = 1; press <= 2; ++press) {  // and the application goes on
-            QTest::mouseClick(&button, Qt::LeftButton);
-            QCOMPARE(dialogs.shown.size(), std::size_t(press));
-            QCOMPARE(dialogs.shown.back().text, shown);
-            QCOMPARE(dialogs.shown.back().icon, QMessageBox::Critical);
+        for (int time = 1; time <= 2; ++time) {  // and the application goes on
+            RunHandler([standard] {
+                if (standard) throw std::runtime_error("it broke");
+                throw 42;
+            });
+            TThrowingObject thrower;
+            thrower.standard = standard;
+            QEvent event(QEvent::User);
+            QCOMPARE(QCoreApplication::sendEvent(&thrower, &event), false);
+            QCOMPARE(dialogs.shown.size(), std::size_t(2 * time));
+            for (const TShownDialog& box : dialogs.shown) {
+                QCOMPARE(box.text, shown);
+                QCOMPARE(box.icon, QMessageBox::Critical);
+                QCOMPARE(box.title, QString("TAVRO Compare"));
+            }
         }
     }
 

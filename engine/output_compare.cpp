@@ -45,19 +45,48 @@ struct TCursor {
         n -= k;
         solid -= k;
     }
+
+    // Passes over bytes, spaces or not, known to equal the other side's.
+    void AdvanceRaw(std::size_t k) {
+        p += k;
+        n -= k;
+        solid = 0;
+    }
 };
+
+constexpr std::size_t kBlock = 256;
+constexpr std::size_t kPieceBudget = 4096;
+
+// Byte-identical stretches stay identical once spaces are dropped, so with
+// skipSpaces whole blocks of equal bytes are passed over at memcmp speed;
+// where the outputs part ways, the piece by piece comparison takes over for a
+// while before blocks are tried again.
+std::size_t SkipEqualBlocks(TCursor& a, TCursor& b) {
+    const std::size_t limit = std::min(a.n, b.n);
+    std::size_t done = 0;
+    while (done + kBlock <= limit && std::memcmp(a.p + done, b.p + done, kBlock) == 0) done += kBlock;
+    a.AdvanceRaw(done);
+    b.AdvanceRaw(done);
+    return done;
+}
 
 bool SameRest(TOutputReader& contestant, TOutputReader& standard, bool skipSpaces) {
     TCursor a{contestant, skipSpaces};
     TCursor b{standard, skipSpaces};
+    std::size_t pieceBudget = 0;
     for (;;) {
         bool moreA = a.Ensure();
         bool moreB = b.Ensure();
         if (!moreA || !moreB) return !moreA && !moreB;
+        if (skipSpaces && pieceBudget == 0) {
+            if (SkipEqualBlocks(a, b) > 0) continue;
+            pieceBudget = kPieceBudget;
+        }
         std::size_t k = std::min(a.solid, b.solid);
         if (std::memcmp(a.p, b.p, k) != 0) return false;
         a.Advance(k);
         b.Advance(k);
+        pieceBudget = pieceBudget > k ? pieceBudget - k : 0;
     }
 }
 

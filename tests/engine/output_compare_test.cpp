@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/output_compare.h"
 #include "tests/support/test_support.h"
 
@@ -90,6 +92,52 @@ TEST_P(CompareOutputsTable, GivesTheVerdictOfEveryCase) {
 
 INSTANTIATE_TEST_SUITE_P(BufferSizes, CompareOutputsTable,
                          ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{512}, kDefaultCompareBufferSize));
+
+// The verdict straight from its definition, for outputs too long to list.
+bool SameByDefinition(const std::string& a, const std::string& b, bool ignoreSpace) {
+    auto delivered = [ignoreSpace](const std::string& file) {
+        std::string out;
+        for (char c : file) {
+            if (c == '\x1a') break;
+            if (c == '\r' || (ignoreSpace && c == ' ' && !out.empty())) continue;
+            out += c;
+        }
+        return out;
+    };
+    return delivered(a) == delivered(b);
+}
+
+TEST(CompareOutputs, LongOutputsAgreeWithTheDefinition) {
+    test::TTempDir dir;
+    const std::string output = dir / "Output.txt", standard = dir / "StdOutput.txt";
+    std::mt19937 rng(2024);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int trial = 0; trial < 60; ++trial) {
+        // Long runs of equal text where the spacing sometimes differs and a
+        // byte sometimes changes far from the start.
+        std::string a, b;
+        const int tokens = 200 + pick(3000);
+        for (int t = 0; t < tokens; ++t) {
+            std::string token = std::to_string(rng() % 100000);
+            std::string gap = std::string(1 + pick(2), ' ');
+            a += token + gap;
+            b += token + (pick(40) == 0 ? std::string(1 + pick(3), ' ') : gap);
+            if (pick(25) == 0) {
+                a += pick(2) ? "\r\n" : "\n";
+                b += "\n";
+            }
+        }
+        if (trial % 3 == 0) b[static_cast<std::size_t>(pick(static_cast<int>(b.size())))] ^= 1;
+        test::WriteFile(output, a);
+        test::WriteFile(standard, b);
+        for (bool ignoreSpace : {false, true}) {
+            const bool expected = SameByDefinition(a, b, ignoreSpace);
+            for (std::size_t size : {std::size_t{7}, std::size_t{512}, kDefaultCompareBufferSize})
+                EXPECT_EQ(CompareOutputs(ignoreSpace, output, standard, size), expected)
+                    << "trial " << trial << ", ignore space " << ignoreSpace << ", buffer " << size;
+        }
+    }
+}
 
 TEST(CompareOutputs, AMissingFileIsNeverTheSame) {
     test::TTempDir dir;

@@ -197,6 +197,14 @@ private Q_SLOTS:
         QCOMPARE(form_->About1->actions(), QList<QAction*>{form_->About2});
     }
 
+    void fieldsCarryNamesForScreenReaders() {
+        const std::pair<QWidget*, const char*> fields[] = {
+            {form_->Edit1, "Standard Program"}, {form_->Edit2, "Contestant's Program"},
+            {form_->Edit3, "Data generated Program"}, {form_->Edit4, "Time Limitation"},
+            {form_->Edit5, "Repeat Times"}, {form_->Memo1, "Compare Result"}};
+        for (auto [field, name] : fields) QCOMPARE(field->accessibleName(), QString(name));
+    }
+
     void focusStartsInEdit1() { QCOMPARE(QApplication::focusWidget(), form_->Edit1); }
 
     void tabVisitsTheControlsInDesignedOrder() {

@@ -12,8 +12,11 @@ demo=$(mktemp -d)
 trap 'rm -rf "$demo"' EXIT
 cd "$demo"
 ex="$OLDPWD/build/examples"
-echo "Demo: maximum subarray sum, brute force against a fast solution with a bug."
-echo "\$ tavro --gen $ex/gen --std $ex/brute --sol $ex/fast --rounds 50"
+echo "Demo: maximum subarray sum, a brute force against a fast solution with a bug."
+echo "\$ tavro --gen gen --std brute --sol fast --rounds 1000 --stop-on-failure --keep failures"
 status=0
-"$OLDPWD/build/cli/tavro" --gen "$ex/gen" --std "$ex/brute" --sol "$ex/fast" --rounds 50 || status=$?
-echo "tavro exited with $status (0: all rounds the same, 1: some round failed)."
+"$OLDPWD/build/cli/tavro" --gen "$ex/gen" --std "$ex/brute" --sol "$ex/fast" --rounds 1000 \
+    --stop-on-failure --keep failures || status=$?
+echo
+echo "tavro exited with $status (0: every round passed, 1: a round failed). The failing input:"
+cat failures/*.in 2>/dev/null || true

@@ -15,6 +15,9 @@ namespace tavro {
 namespace {
 
 constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+// How far workers may run ahead of the report, so that one slow round does not
+// pile up the results of all the others in memory.
+constexpr std::uint64_t kRoundsAheadPerWorker = 32;
 
 struct TFinishedRound {
     TRoundResult result;
@@ -27,6 +30,7 @@ struct TSharedState {
     std::condition_variable changed;
     std::map<std::uint64_t, TFinishedRound> finished;  // by round index, until reported
     std::uint64_t next = 0;                            // next round index to hand out
+    std::uint64_t reported = 0;                        // rounds reported so far
     std::uint64_t lowestFailure = kNone;
     std::vector<std::uint64_t> current;                // each worker's round index, or kNone
     unsigned running = 0;
@@ -51,7 +55,11 @@ void TParallelRounds::Run(const TRunSettings& settings, const TCommandsFor& comm
             TFinishedRound done;
             TRoundCommands commands;
             {
-                std::lock_guard lock(shared.mutex);
+                std::unique_lock lock(shared.mutex);
+                // Whoever runs the round being waited for wakes this up as it ends.
+                shared.changed.wait(lock, [&] {
+                    return shared.next < shared.reported + kRoundsAheadPerWorker * jobs || userStop_.load();
+                });
                 if (shared.next >= count || shared.next > shared.lowestFailure || userStop_.load()) break;
                 index = shared.next++;
                 shared.current[k] = index;
@@ -93,6 +101,8 @@ void TParallelRounds::Run(const TRunSettings& settings, const TCommandsFor& comm
             if (it == shared.finished.end()) break;
             round = std::move(it->second);
             shared.finished.erase(it);
+            ++shared.reported;
+            shared.changed.notify_all();
         }
         if (resultFile) resultFile->WriteRoundHeader(round.result.round);
         for (const std::string& text : round.lines) report.AddLine(text);

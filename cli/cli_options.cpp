@@ -45,13 +45,14 @@ void ParseCompareMode(const std::string& text, TRunOptions& run) {
     throw TUsageError{"--compare takes bytes, tokens or float:EPS with EPS a number of at least 0, not '" + text + "'"};
 }
 
-void CheckRoundRange(const TCliOptions& options) {
+void CheckRoundRange(TCliOptions& options) {
     std::uint32_t count;
     try {
         count = static_cast<std::uint32_t>(StrToInt(options.source.repeatCount));
     } catch (const EConvertError&) {
         return;  // the run itself reports it, as the window does
     }
+    options.roundCount = count;
     if (count > 0 && std::uint64_t{options.run.firstRound} + count - 1 > std::numeric_limits<std::uint32_t>::max())
         throw TUsageError{"--first-round " + std::to_string(options.run.firstRound) +
                           " leaves no room for that many rounds (the last round is 4294967295)"};

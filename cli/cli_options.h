@@ -18,6 +18,8 @@ struct TCliOptions {
     TRunOptions run;
     TOutputMode output = TOutputMode::Report;
     bool summary = false;  // --quiet
+    // The repeat count when it converts; otherwise the run reports the error.
+    std::optional<std::uint32_t> roundCount;
 };
 
 struct TParseOutcome {

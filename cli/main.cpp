@@ -32,14 +32,6 @@ void InstallStopHandlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::optional<std::uint64_t> RoundCount(const std::string& text) {
-    try {
-        return static_cast<std::uint32_t>(tavro::StrToInt(text));
-    } catch (const tavro::EConvertError&) {
-        return std::nullopt;
-    }
-}
-
 // Chooses the run seed and says which, when the generator depends on one.
 std::optional<std::uint64_t> SettleSeed(tavro::cli::TCliOptions& options) {
     if (!tavro::UsesSeed(options.source.generator)) return std::nullopt;
@@ -69,7 +61,7 @@ int main(int argc, char** argv) {
     tavro::TResultPath resultPath;
     if (options.source.saveResult) resultPath.SetResultPath(options.saveResult);
     tavro::TComparison comparison(resultPath, options.run);
-    tavro::cli::TConsoleReport report(options.output, seed.has_value(), RoundCount(options.source.repeatCount),
+    tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
                                       [&comparison] { comparison.RequestStop(); });
     gRunning.store(&comparison);
     InstallStopHandlers();

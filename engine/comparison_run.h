@@ -15,8 +15,6 @@
 
 namespace tavro {
 
-using TComparisonOptions = TRunOptions;
-
 // The state of one run. Make one per run; RequestStop may come from any thread
 // or a signal handler and is never taken back.
 class TComparison {

@@ -20,8 +20,8 @@ protected:
         source.standard = Fixture("sum");
         source.contestant = Fixture("sum");
     }
-    TComparisonOptions Options() const {
-        TComparisonOptions options;
+    TRunOptions Options() const {
+        TRunOptions options;
         options.scratchDir = scratch();
         return options;
     }

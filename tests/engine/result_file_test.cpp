@@ -57,7 +57,7 @@ protected:
         resultPath.SetResultPath(result());
     }
     void Run() {
-        TComparisonOptions options;
+        TRunOptions options;
         options.scratchDir = dir / "Temp";
         TComparison(resultPath, options).RunComparison(source, sink);
     }

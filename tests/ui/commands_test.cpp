@@ -16,14 +16,6 @@ using namespace tavro::ui::test;
 
 namespace {
 
-const QStringList kHint = {"Select Standard program, your program and Data-",
-                           "gen program.",
-                           "Press 'Compare!' to compare standard program and ",
-                           "yours.",
-                           "Hit: Data-gen program, Standard program and ",
-                           "your program must use standard I/O to scan and ",
-                           "print."};
-
 // The keyboard's click: mouse clicks in quick succession on one spot can be
 // taken for a double click.
 void Click(QWidget* w) {
@@ -187,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.text, message);
         QVERIFY(!form_->RunIsGoing());
-        QCOMPARE(ScreenLines(*form_->Memo1), kHint);
+        QCOMPARE(ScreenLines(*form_->Memo1), kDesignedHint);
         QVERIFY(!QDir("Temp").exists());
         QVERIFY(form_->Edit1->isEnabled());
         QCOMPARE(form_->Button4->text(), QString("Compare!"));

@@ -63,6 +63,15 @@ QString Fixture(const QString& name);
 std::vector<int> ChildProcesses();
 // The lines Memo1 shows.
 QStringList ScreenLines(const QPlainTextEdit& memo);
+
+// The seven lines Memo1 shows before any run.
+inline const QStringList kDesignedHint = {"Select Standard program, your program and Data-",
+                                          "gen program.",
+                                          "Press 'Compare!' to compare standard program and ",
+                                          "yours.",
+                                          "Hit: Data-gen program, Standard program and ",
+                                          "your program must use standard I/O to scan and ",
+                                          "print."};
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 

@@ -18,6 +18,7 @@
 #include "ui/application.h"
 #include "ui/window_layout.h"
 
+using tavro::ui::test::kDesignedHint;
 using tavro::ui::test::ScreenLines;
 using tavro::ui::test::TScriptedDialogs;
 
@@ -170,19 +171,12 @@ private Q_SLOTS:
     }
 
     void memoShowsTheHintReadOnlyWithScrollBarAndWrap() {
-        const QStringList expected = {"Select Standard program, your program and Data-",
-                                      "gen program.",
-                                      "Press 'Compare!' to compare standard program and ",
-                                      "yours.",
-                                      "Hit: Data-gen program, Standard program and ",
-                                      "your program must use standard I/O to scan and ",
-                                      "print."};
-        QCOMPARE(ScreenLines(*form_->Memo1), expected);
+        QCOMPARE(ScreenLines(*form_->Memo1), kDesignedHint);
         QVERIFY(form_->Memo1->isReadOnly());
         QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(form_->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QTest::keyClicks(form_->Memo1, "typed");
-        QCOMPARE(ScreenLines(*form_->Memo1), expected);
+        QCOMPARE(ScreenLines(*form_->Memo1), kDesignedHint);
     }
 
     void menuHoldsExitAndAbout() {

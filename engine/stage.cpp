@@ -57,8 +57,9 @@ TStageOutcome FromEnd(const platform::TProcessEnd& end, const TStageLimits& limi
         outcome.exitCode = end.exitCode;
     } else {
         outcome.kind = soFinished;
-        outcome.userTimeMs = end.userTimeMicros / 1000;
     }
+    // Only a normal end reports it in its line; the others keep it for summaries.
+    outcome.userTimeMs = end.userTimeMicros / 1000;
     return outcome;
 }
 
@@ -86,18 +87,26 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const TS
     files.input.Close();
     files.output.Close();
 
+    const auto started = std::chrono::steady_clock::now();
     std::optional<std::chrono::milliseconds> timeout;
     if (limits.timeLimitMs != kNoTimeLimit) timeout = std::chrono::milliseconds(limits.timeLimitMs);
     platform::TWaitStatus status = child->Wait(timeout, stop.Fd());
     platform::TProcessEnd end = child->KillGroupAndReap();
+    const std::int64_t wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (status == platform::TWaitStatus::Stopped) return StoppedOutcome();
     if (status == platform::TWaitStatus::StillRunning) {
         TStageOutcome outcome;
         outcome.kind = soTimeLimitExceeded;
         outcome.peakMemoryKb = end.peakMemoryKb;
+        outcome.userTimeMs = end.userTimeMicros / 1000;
+        outcome.wallTimeMs = wallMs;
         return outcome;
     }
-    return FromEnd(end, limits);
+    TStageOutcome outcome = FromEnd(end, limits);
+    outcome.wallTimeMs = wallMs;
+    outcome.signal = end.signaled ? end.signal : 0;
+    return outcome;
 }
 
 }  // namespace tavro

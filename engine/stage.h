@@ -26,7 +26,9 @@ struct TStageOutcome {
     TOutcomeKind kind = soFinished;
     std::uint32_t exitCode = 0;    // for soRuntimeError
     std::int64_t userTimeMs = 0;   // for soFinished; truncated to whole milliseconds
+    std::int64_t wallTimeMs = 0;   // from start to end (or to the kill), when it ran
     std::int64_t peakMemoryKb = 0; // peak resident memory, when it ran
+    int signal = 0;                // the signal that ended it, 0 when none
     std::string reason;            // for soCannotStart: what failed and why
 };
 

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <utility>
 
-#include "engine/convert.h"
 #include "ui/error_display.h"
 
 namespace tavro::ui {
@@ -12,16 +11,6 @@ namespace tavro::ui {
 namespace {
 // Often enough to look live, seldom enough to cost a fast run nothing.
 constexpr int kFlushIntervalMs = 50;
-
-bool FieldsConvert(const TFixedRunSource& fields) {
-    try {
-        StrToInt(fields.repeatCount);
-        StrToInt(fields.timeLimit);
-        return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
-}
 }  // namespace
 
 TRunController::TRunController(const TResultPath& resultPath, QPlainTextEdit& memo, QWidget& window)
@@ -38,23 +27,16 @@ TRunController::~TRunController() {
     worker_.join();
 }
 
-void TRunController::ThrowIfFieldsDoNotConvert(const TFixedRunSource& fields) {
-    if (FieldsConvert(fields)) return;
-    // Such a run ends before it clears the report or runs anything; the engine
-    // runs it here, so the result file is left as any such run leaves it, and
-    // its error leaves the handler that pressed "Compare!".
-    TFixedRunSource refusedFields = fields;
-    TComparison refused(resultPath_);
-    TReportQueue unused;
-    refused.RunComparison(refusedFields, unused);
-}
-
 void TRunController::Start(const TFixedRunSource& fields) {
     if (IsRunning()) return;
-    ThrowIfFieldsDoNotConvert(fields);
+    // On this thread, so that a refused run's error leaves the handler that
+    // pressed "Compare!" before anything was touched.
+    auto comparison = std::make_unique<TComparison>(resultPath_);
+    TFixedRunSource checked = fields;
+    comparison->Prepare(checked);
     queue_.Take();
     warnings_.clear();
-    comparison_ = std::make_unique<TComparison>(resultPath_);
+    comparison_ = std::move(comparison);
     worker_ = std::thread(&TRunController::RunOnWorker, this, fields);
     flushTimer_.start();
     Q_EMIT RunningChanged(true);

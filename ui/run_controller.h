@@ -28,7 +28,8 @@ public:
     ~TRunController() override;
 
     // Starts a run of `fields`. A repeat count or time limit that is no
-    // integer throws EConvertError from here and starts nothing.
+    // integer throws EConvertError from here, and a run that cannot start
+    // (its scratch folder in use) TRunError; neither starts anything.
     void Start(const TFixedRunSource& fields);
     // Kills the running program and ends the run as at its end; the window
     // hears of it through RunningChanged.
@@ -44,7 +45,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ThrowIfFieldsDoNotConvert(const TFixedRunSource& fields);
     void RunOnWorker(TFixedRunSource fields);
     void ShowPending();
     void Finish();

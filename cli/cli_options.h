@@ -1,6 +1,7 @@
 // The command line of tavro: what it accepts and how it is checked.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct TCliOptions {
     bool summary = false;  // --quiet
     // The repeat count when it converts; otherwise the run reports the error.
     std::optional<std::uint32_t> roundCount;
+    // Source files' toolchains, by language suffix ("cpp"); unset: the defaults.
+    std::map<std::string, std::string> compileTemplates, runTemplates;
 };
 
 struct TParseOutcome {

@@ -5,6 +5,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/console_report.h"
+#include "cli/run_preparation.h"
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     tavro::cli::TCliOptions& options = *parsed.options;
+    if (std::optional<int> refused = tavro::cli::PrepareRun(options)) return *refused;
     const std::optional<std::uint64_t> seed = SettleSeed(options);
     WarnAboutJobs(options.run.jobs);
 

@@ -89,6 +89,7 @@ void Validate(TCliOptions& options, const std::string& seed, const std::string& 
 
 TParseOutcome ParseArguments(int argc, char** argv) {
     TCliOptions options;
+    options.arguments.assign(argv, argv + argc);
     std::string seedText, compare, genLimit, stdLimit;
     double memoryMb = 0, outputMb = 0;
     bool quiet = false, json = false;

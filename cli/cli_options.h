@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/run_options.h"
 #include "engine/run_source.h"
@@ -23,6 +24,7 @@ struct TCliOptions {
     std::optional<std::uint32_t> roundCount;
     // Source files' toolchains, by language suffix ("cpp"); unset: the defaults.
     std::map<std::string, std::string> compileTemplates, runTemplates;
+    std::vector<std::string> arguments;  // as given, the program's name first
 };
 
 struct TParseOutcome {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input_preview.h"
 #include "engine/stage.h"
 
 namespace tavro {
@@ -50,7 +51,8 @@ struct TRunSettings {
     std::string generatorCommand;
 };
 
-enum class TVerdict { Same, Different, CheckerFailed };
+// Partial: the checker gave part of the points, which fails the round.
+enum class TVerdict { Same, Different, Partial, CheckerFailed };
 
 // How one round went, for front ends that want more than the lines.
 struct TRoundResult {
@@ -61,6 +63,10 @@ struct TRoundResult {
     TVerdict verdict = TVerdict::Different;
     bool same = false;              // verdict == Same
     std::string checkerFailure;     // for CheckerFailed: why
+    std::string checkerMessage;     // the checker's first line of standard error
+    std::string checkerRejection;   // for Different by a checker: "wrong answer", "presentation error"
+    std::string checkerScore;       // for Partial: as the checker wrote it, or empty
+    TInputPreview input;            // of a failing round only
     std::vector<std::string> keptFiles;
 
     // The contestant's output was right and it ended normally.

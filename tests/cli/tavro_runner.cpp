@@ -18,10 +18,9 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote(dir_.Path()) + " && exec " + Quote(TAVRO_CLI);
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " >out.txt 2>err.txt";
+namespace {
+
+platform::TChildProcess StartShell(const std::string& command) {
     platform::TOpenResult null = platform::OpenForReading("/dev/null");
     platform::TSpawnRequest request;
     request.argv = {"/bin/sh", "-c", command};
@@ -31,6 +30,26 @@ platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args
     auto child = platform::TChildProcess::Spawn(request, error);
     if (!child) throw std::runtime_error(error);
     return std::move(*child);
+}
+
+}  // namespace
+
+platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args) const {
+    std::string command = Quote(TAVRO_CLI);
+    for (const std::string& a : args) command += " " + Quote(a);
+    return StartShell(ShellPrefix() + "exec " + command + " >out.txt 2>err.txt");
+}
+
+std::string TTavroRunner::ShellPrefix() const {
+    // The build cache goes to the test's folder, never the user's home.
+    std::string prefix = "cd " + Quote(dir_.Path()) + " && export XDG_CACHE_HOME=" + Quote(dir_ / "cache");
+    for (const std::string& assignment : environment_) prefix += " " + assignment;
+    return prefix + " && ";
+}
+
+TCliResult TTavroRunner::RunShell(const std::string& commandLine) const {
+    platform::TChildProcess child = StartShell(ShellPrefix() + commandLine + " >out.txt 2>err.txt");
+    return Finish(child);
 }
 
 TCliResult TTavroRunner::Finish(platform::TChildProcess& child) const {

@@ -10,7 +10,8 @@ namespace {
 
 std::string Megabytes(std::uint64_t kb) {
     char text[32];
-    if (kb % 1024 == 0) std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(kb / 1024));
+    if (kb < 1024) std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>(kb));
+    else if (kb % 1024 == 0) std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(kb / 1024));
     else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(kb) / 1024);
     return text;
 }

@@ -68,7 +68,7 @@ std::string PreparePrograms(std::vector<TProgramLine>& lines, const TToolchainSe
         if (lines[sources[k].line].hasPlaceholders)
             for (std::string& word : words) word = WithLiteralBraces(word);
         words.insert(words.end(), sources[k].arguments.begin(), sources[k].arguments.end());
-        lines[sources[k].line].commandLine = JoinQuoted(words);
+        lines[sources[k].line].commandLine = JoinQuotedForCommandLine(words);
     }
     return {};
 }

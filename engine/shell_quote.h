@@ -7,11 +7,15 @@
 
 namespace tavro {
 
-// The word as typed, or in single quotes when it holds anything but letters,
-// digits and _ - + . , / : = @ % ^.
+// For a shell: the word as typed, or in single quotes when it holds anything
+// but letters, digits and _ - + . , / : = @ % ^ (braces are quoted, as a
+// shell would expand {1..5}).
 std::string QuoteWord(const std::string& word);
-
-// The words quoted and joined by single blanks.
+// The words quoted for a shell and joined by single blanks.
 std::string JoinQuoted(const std::vector<std::string>& words);
+
+// The same for tavro's own command lines, which expand nothing, so that
+// braces stay bare and a placeholder's value reads as a plain word.
+std::string JoinQuotedForCommandLine(const std::vector<std::string>& words);
 
 }  // namespace tavro

@@ -50,7 +50,9 @@ TEST_F(TavroSourcesTest, EveryShippedLanguageRunsFromItsSourceAndWritesNothingBe
         // No +x needed, even for the script.
         std::filesystem::permissions(source, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         test::TCliResult r =
-            Run({"--gen", Fixture("print_args") + " 3 4 -10", "--std", Fixture("sum"), "--sol", source, "--rounds", "2"});
+            Run({"--gen", Fixture("print_args") + " 3 4 -10", "--std", Fixture("sum"), "--sol", source, "--rounds", "2",
+                 // An interpreter's or a JVM's start-up on a busy machine is no test of tavro.
+                 "--time-limit", "-1"});
         EXPECT_EQ(r.exitCode, 0u) << fixture << "\n" << r.out << r.err;
         EXPECT_EQ(Occurrences(r.out, "Compare result: Two programs output are the same.\n"), 2u) << fixture;
         EXPECT_EQ(FilesIn(Path(folder)), std::vector<std::string>{std::filesystem::path(fixture).filename()})

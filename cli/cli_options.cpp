@@ -98,7 +98,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                  "round and compares the two outputs.",
                  "tavro"};
     app.set_version_flag("--version", "1.0.0.14");
-    app.add_option("--gen", options.source.generator, "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces)")
+    app.add_option("--gen", options.source.generator,
+                   "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces)")
         ->required();
     app.add_option("--std", options.source.standard, "standard (reference) program's command line")->required();
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     tavro::TComparison comparison(resultPath, options.run);
     tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
                                       [&comparison] { comparison.RequestStop(); });
-    report.HandOverFailures(tavro::cli::TFailureReport(options, seed), options.run.Explains(), !options.run.checker.empty());
+    report.HandOverFailures(tavro::cli::TFailureReport(options, seed), options.run.Explains(),
+                            !options.run.checker.empty());
     gRunning.store(&comparison);
     InstallStopHandlers();
     try {

@@ -56,8 +56,8 @@ std::string PreparePrograms(std::vector<TProgramLine>& lines, const TToolchainSe
             continue;
         }
         // As starting it will: a bare name that is a file here is that file.
-        const bool here = words.argv.size() == 1 && line.wholeTextMayNameFile && program.find('/') == std::string::npos &&
-                          platform::IsRegularFile(program);
+        const bool here = words.argv.size() == 1 && line.wholeTextMayNameFile &&
+                          program.find('/') == std::string::npos && platform::IsRegularFile(program);
         std::string why = WhyNotRunnable(here ? "./" + program : program);
         if (!why.empty()) return line.option + " " + program + ": " + why;
     }

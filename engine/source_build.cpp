@@ -76,13 +76,15 @@ std::string PlanJob(const TSourceBuild& build, TJob& job) {
     if (runTool.find('{') == std::string::npos) {
         const std::optional<std::string> found = FindTool(runTool);
         if (!found)
-            return MissingTool(build, runTool, fromSource ? "interpreter" : "runtime", runTool == FirstWord(language.run));
+            return MissingTool(build, runTool, fromSource ? "interpreter" : "runtime",
+                               runTool == FirstWord(language.run));
         runIdentity = ToolIdentity(*found);
     }
     const std::optional<std::string> source = platform::ReadWholeFile(build.sourcePath);
     if (!source) return build.option + " " + build.sourcePath + ": cannot be read";
 
-    job.outName = fromSource ? "" : std::string_view(language.optionSuffix) == "java" ? "classes" : StemOf(build.sourcePath);
+    const bool java = std::string_view(language.optionSuffix) == "java";
+    job.outName = fromSource ? "" : java ? "classes" : StemOf(build.sourcePath);
     std::string description = "tavro build 1\nlanguage " + std::string(language.name) + "\nname " +
                               StemOf(build.sourcePath) + "\nsource " + ContentHash(*source) + "\n";
     if (fromSource) {
@@ -110,8 +112,9 @@ std::string StartJob(const TSourceBuild& build, const TBuildCache& cache, TJob& 
     job.workDir = dir.path;
     const std::string out = job.workDir + "/" + job.outName;
     if (job.outName == "classes") platform::MakeDirectory(out);
-    std::vector<std::string> words =
-        build.compileTemplate.empty() ? job.compileWords : FillTemplate(build.compileTemplate, build.sourcePath, out, "");
+    std::vector<std::string> words = build.compileTemplate.empty()
+                                         ? job.compileWords
+                                         : FillTemplate(build.compileTemplate, build.sourcePath, out, "");
 
     platform::TOpenResult null = platform::OpenForReading("/dev/null");
     platform::TOpenResult messages = platform::CreateForWriting(job.workDir + "/messages.txt");
@@ -125,7 +128,8 @@ std::string StartJob(const TSourceBuild& build, const TBuildCache& cache, TJob& 
     if (!build.compileTemplate.empty()) note("compiling " + build.sourcePath + " (" + build.language->name + ")");
     std::string error;
     job.child = platform::TChildProcess::Spawn(request, error);
-    if (!job.child) return build.option + " " + build.sourcePath + ": cannot start " + request.argv[0] + " (" + error + ")";
+    if (!job.child)
+        return build.option + " " + build.sourcePath + ": cannot start " + request.argv[0] + " (" + error + ")";
     return {};
 }
 
@@ -137,8 +141,8 @@ std::string FinishJob(const TSourceBuild& build, const TBuildCache& cache, TJob&
         std::string messages = platform::ReadWholeFile(job.workDir + "/messages.txt").value_or("");
         if (!messages.empty() && messages.back() != '\n') messages += '\n';
         const char* what = build.compileTemplate.empty() ? "syntax error" : "compile error";
-        const std::string how =
-            end.signaled ? "killed by signal " + std::to_string(end.signal) : "exit code " + std::to_string(end.exitCode);
+        const std::string how = end.signaled ? "killed by signal " + std::to_string(end.signal)
+                                             : "exit code " + std::to_string(end.exitCode);
         platform::RemoveTree(job.workDir);
         return build.option + " " + build.sourcePath + ": " + what + " (" + how + "):\n" + messages;
     }

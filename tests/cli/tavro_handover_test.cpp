@@ -76,8 +76,9 @@ TEST_F(TavroHandoverTest, EveryWayOfFailingIsSaidInWordsAfterTheUnchangedSevenLi
                          "((First difference|Contestant|Standard|Checker): [^\\n]*\\n)*Failure in round 1: " + c.words +
                          "\\.\\nGenerator command: [^\\n]+\\nInput \\(");
         EXPECT_TRUE(std::regex_search(out, shape)) << c.sol << " " << c.words << "\ngot:\n" << out;
-        if (c.lines.find("Time limit") != std::string::npos || c.lines.find("Runtime") != std::string::npos)
+        if (c.lines.find("Time limit") != std::string::npos || c.lines.find("Runtime") != std::string::npos) {
             EXPECT_EQ(out.find("First difference"), std::string::npos) << out;
+        }
     }
 }
 
@@ -103,8 +104,9 @@ TEST_F(TavroHandoverTest, TheSummaryCountsEachRoundAsWhatHappenedToIt) {
         test::TCliResult r = Run(args);
         const std::size_t at = r.out.find(c.summary);
         EXPECT_NE(at, std::string::npos) << c.summary << "\ngot:\n" << r.out;
-        if (c.summary.find("first failure") != std::string::npos)
+        if (c.summary.find("first failure") != std::string::npos) {
             EXPECT_EQ(r.out.find("Re-run it: ", at), at + c.summary.size()) << r.out;
+        }
     }
 }
 

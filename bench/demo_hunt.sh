@@ -18,7 +18,7 @@ cd "$work"
 echo "== the demo's bug, found by tavro --stop-on-failure --keep failures"
 start=$(now_ns)
 status=0
-"$tavro" --gen "$ex/gen" --std "$ex/brute" --sol "$ex/fast" --rounds 100000 --stop-on-failure --keep failures \
+"$tavro" --gen "$ex/gen {seed}" --std "$ex/brute" --sol "$ex/fast" --rounds 100000 --stop-on-failure --keep failures \
     > report.txt || status=$?
 end=$(now_ns)
 tail -n 5 report.txt
@@ -28,7 +28,7 @@ tavro_s=$(div $((end - start)) 1000000000)
 
 start=$(now_ns)
 for ((i = 1; i <= round; ++i)); do
-    "$ex/gen" > in; "$ex/brute" < in > out1; "$ex/fast" < in > out2; cmp -s out1 out2 || true
+    "$ex/gen" "$i" > in; "$ex/brute" < in > out1; "$ex/fast" < in > out2; cmp -s out1 out2 || true
 done
 end=$(now_ns)
 loop_s=$(div $((end - start)) 1000000000)

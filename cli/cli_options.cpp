@@ -8,7 +8,7 @@
 
 #include "engine/convert.h"
 #include "engine/placeholders.h"
-#include "engine/platform/files.h"
+#include "engine/source_language.h"
 
 namespace tavro::cli {
 
@@ -45,6 +45,17 @@ void ParseCompareMode(const std::string& text, TRunOptions& run) {
     throw TUsageError{"--compare takes bytes, tokens or float:EPS with EPS a number of at least 0, not '" + text + "'"};
 }
 
+// A decimal from 0 to 2^64 - 1 and nothing else: no sign, no blanks, no hex,
+// so that a seed is never quietly changed into another one.
+std::uint64_t ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!digitsOnly || error != std::errc() || end != text.data() + text.size())
+        throw TUsageError{"--seed takes a decimal number from 0 to 18446744073709551615, not '" + text + "'"};
+    return value;
+}
+
 void CheckRoundRange(TCliOptions& options) {
     std::uint32_t count;
     try {
@@ -58,8 +69,9 @@ void CheckRoundRange(TCliOptions& options) {
                           " leaves no room for that many rounds (the last round is 4294967295)"};
 }
 
-void Validate(TCliOptions& options, const std::string& compare, const std::string& genLimit,
+void Validate(TCliOptions& options, const std::string& seed, const std::string& compare, const std::string& genLimit,
               const std::string& stdLimit, double memoryMb, double outputMb) {
+    if (options.seedGiven) options.run.seed = ParseSeed(seed);
     const std::string placeholderError = CheckPlaceholders(options.source.generator);
     if (!placeholderError.empty()) throw TUsageError{"--gen: " + placeholderError};
     if (!options.run.checker.empty() && !compare.empty())
@@ -69,10 +81,6 @@ void Validate(TCliOptions& options, const std::string& compare, const std::strin
     options.run.standardTimeLimitMs = StageTimeLimit(stdLimit);
     options.run.memoryLimitKb = static_cast<std::uint64_t>(memoryMb * 1024);
     options.run.outputLimitBytes = static_cast<std::uint64_t>(outputMb * 1024 * 1024);
-    if (!options.run.keepDir.empty()) {
-        std::string error = platform::MakeDirectories(options.run.keepDir);
-        if (!error.empty()) throw TUsageError{"--keep: cannot create " + options.run.keepDir + ": " + error};
-    }
     CheckRoundRange(options);
     if (!options.saveResult.empty()) options.source.saveResult = true;
 }
@@ -81,7 +89,8 @@ void Validate(TCliOptions& options, const std::string& compare, const std::strin
 
 TParseOutcome ParseArguments(int argc, char** argv) {
     TCliOptions options;
-    std::string compare, genLimit, stdLimit;
+    options.arguments.assign(argv, argv + argc);
+    std::string seedText, compare, genLimit, stdLimit;
     double memoryMb = 0, outputMb = 0;
     bool quiet = false, json = false;
 
@@ -89,7 +98,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                  "round and compares the two outputs.",
                  "tavro"};
     app.set_version_flag("--version", "1.0.0.14");
-    app.add_option("--gen", options.source.generator, "data generator's command line ({round}, {seed}, {a..b})")
+    app.add_option("--gen", options.source.generator,
+                   "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces)")
         ->required();
     app.add_option("--std", options.source.standard, "standard (reference) program's command line")->required();
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
@@ -103,7 +113,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_flag("--stop-on-failure", options.run.stopOnFailure, "end the run after the first failing round");
     app.add_option("--keep", options.run.keepDir, "keep failing rounds' input and outputs in DIR")->type_name("DIR");
     app.add_flag("--explain", options.run.explain, "say where the outputs first differ");
-    auto* seed = app.add_option("--seed", options.run.seed, "run seed for {seed} and {a..b} (default: random)");
+    auto* seed = app.add_option("--seed", seedText,
+                                "run seed for {seed}, {seed64} and {a..b}: 0 to 2^64-1 (default: random)");
     app.add_option("--first-round", options.run.firstRound, "number of the first round (default 1)")
         ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
     app.add_option("--jobs", options.run.jobs, "rounds run at once (default 1)")->check(CLI::Range(1u, 256u));
@@ -121,13 +132,29 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                    "scratch folder for the round's files (default Temp); one run at a time uses it")
         ->type_name("DIR");
     app.add_option("--compare", compare, "built-in comparison: bytes (default), tokens or float:EPS");
+    for (const TSourceLanguage& language : SourceLanguages()) {
+        const std::string suffix = language.optionSuffix;
+        if (*language.compile)
+            app.add_option("--compile-" + suffix, options.compileTemplates[suffix],
+                           std::string("how to build ") + language.name + " sources ({src}, {out}; default '" +
+                               language.compile + "')")
+                ->type_name("TEMPLATE");
+        else
+            app.add_option("--run-" + suffix, options.runTemplates[suffix],
+                           std::string("how to run ") + language.name + " sources ({src}; default '" + language.run +
+                               "')")
+                ->type_name("TEMPLATE");
+    }
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
 
     try {
         app.parse(argc, argv);
+        // Options not given keep the language's default.
+        std::erase_if(options.compileTemplates, [](const auto& entry) { return entry.second.empty(); });
+        std::erase_if(options.runTemplates, [](const auto& entry) { return entry.second.empty(); });
         options.seedGiven = seed->count() > 0;
-        Validate(options, compare, genLimit, stdLimit, memoryMb, outputMb);
+        Validate(options, seedText, compare, genLimit, stdLimit, memoryMb, outputMb);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return {std::nullopt, code == 0 ? 0 : kExitUsage};

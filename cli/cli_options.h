@@ -1,8 +1,10 @@
 // The command line of tavro: what it accepts and how it is checked.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/run_options.h"
 #include "engine/run_source.h"
@@ -20,6 +22,9 @@ struct TCliOptions {
     bool summary = false;  // --quiet
     // The repeat count when it converts; otherwise the run reports the error.
     std::optional<std::uint32_t> roundCount;
+    // Source files' toolchains, by language suffix ("cpp"); unset: the defaults.
+    std::map<std::string, std::string> compileTemplates, runTemplates;
+    std::vector<std::string> arguments;  // as given, the program's name first
 };
 
 struct TParseOutcome {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/round_json.h"
+#include "engine/failure_words.h"
 #include "engine/platform/process.h"
 
 namespace tavro::cli {
@@ -51,21 +52,40 @@ void TConsoleReport::AddLine(const std::string& text) {
 
 void TConsoleReport::RoundFinished(const TRoundResult& result) {
     ++tally_.rounds;
-    if (result.verdict == TVerdict::Same) ++tally_.same;
-    if (result.verdict == TVerdict::Different) ++tally_.different;
-    if (result.verdict == TVerdict::CheckerFailed) ++tally_.checkerFailed;
+    Count(RoundCategory(result, tally_.withChecker));
     if (result.Failed()) ++tally_.failed;
-    if (result.Failed() && !tally_.firstFailure) tally_.firstFailure = result.round;
+    if (result.Failed() && !tally_.firstFailure) {
+        tally_.firstFailure = result.round;
+        if (failures_) tally_.firstFailureRerun = failures_->Rerun(result.round);
+    }
+    const std::string handover =
+        result.Failed() && failures_ && afterEveryFailure_ ? failures_->Describe(result) : std::string();
     if (mode_ == TOutputMode::Json) Print(RoundJson(result, withSeed_) + "\n");
+    if (mode_ == TOutputMode::Report && !handover.empty()) Print(handover);
     if (mode_ == TOutputMode::Quiet) {
         if (result.Failed()) {
             std::string text;
             for (const std::string& line : held_) text += line;
-            Print(text);
+            Print(text + handover);
         }
         held_.clear();
     }
     ShowProgress(false);
+}
+
+void TConsoleReport::Count(const std::string& category) {
+    for (auto& [name, count] : tally_.categories)
+        if (name == category) {
+            ++count;
+            return;
+        }
+    tally_.categories.emplace_back(category, 1);
+}
+
+void TConsoleReport::HandOverFailures(TFailureReport failures, bool afterEveryFailure, bool withChecker) {
+    failures_ = std::move(failures);
+    afterEveryFailure_ = afterEveryFailure;
+    tally_.withChecker = withChecker;
 }
 
 void TConsoleReport::Warning(const std::string& text) {
@@ -98,11 +118,20 @@ void TConsoleReport::Finish() {
 }
 
 std::string SummaryLine(const TTally& t, std::optional<std::uint64_t> seed) {
-    std::string out = std::to_string(t.rounds) + (t.rounds == 1 ? " round: " : " rounds: ") +
-                      std::to_string(t.same) + " same, " + std::to_string(t.different) + " different";
-    if (t.checkerFailed) out += ", " + std::to_string(t.checkerFailed) + " checker failed";
+    std::string out = std::to_string(t.rounds) + (t.rounds == 1 ? " round: " : " rounds: ");
+    // The passing bucket and the plain failing one always show, even at 0.
+    const std::string pass = t.withChecker ? "accepted" : "same", fail = t.withChecker ? "rejected" : "different";
+    auto countOf = [&t](const std::string& name) {
+        for (const auto& [category, count] : t.categories)
+            if (category == name) return count;
+        return std::uint64_t{0};
+    };
+    out += std::to_string(countOf(pass)) + " " + pass + ", " + std::to_string(countOf(fail)) + " " + fail;
+    for (const auto& [category, count] : t.categories)
+        if (category != pass && category != fail) out += ", " + std::to_string(count) + " " + category;
     out += t.firstFailure ? "; first failure in round " + std::to_string(*t.firstFailure) : "; no failure";
     if (seed) out += "; seed " + std::to_string(*seed);
+    if (!t.firstFailureRerun.empty()) out += "\nRe-run it: " + t.firstFailureRerun;
     return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/console_report.h"
+#include "cli/run_preparation.h"
+#include "cli/run_preparation.h"
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
     tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     tavro::cli::TCliOptions& options = *parsed.options;
+    // Ctrl+C while the sources build ends the tool once the builds are done.
+    tavro::platform::CatchInterrupts(StopRunning);
+    if (std::optional<int> refused = tavro::cli::PrepareRun(options)) return *refused;
+    if (tavro::platform::TInterrupt early = tavro::platform::FirstInterrupt();
+        early != tavro::platform::TInterrupt::None)
+        return tavro::platform::InterruptExitStatus(early);
     const std::optional<std::uint64_t> seed = SettleSeed(options);
     WarnAboutJobs(options.run.jobs);
 
@@ -70,8 +78,11 @@ int main(int argc, char** argv) {
     }
     tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
                                       [&comparison] { comparison.RequestStop(); });
+    report.HandOverFailures(tavro::cli::TFailureReport(options, seed), options.run.Explains(),
+                            !options.run.checker.empty());
     gRunning.store(&comparison);
-    tavro::platform::CatchInterrupts(StopRunning);
+    // A Ctrl+C that came before this point finds no run to stop.
+    if (tavro::platform::FirstInterrupt() != tavro::platform::TInterrupt::None) comparison.RequestStop();
     try {
         comparison.RunComparison(options.source, report);
     } catch (const std::exception& e) {

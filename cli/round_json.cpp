@@ -50,6 +50,7 @@ const char* VerdictName(TVerdict verdict) {
     switch (verdict) {
     case TVerdict::Same: return "same";
     case TVerdict::Different: return "different";
+    case TVerdict::Partial: return "partial";
     case TVerdict::CheckerFailed: return "checker failed";
     case TVerdict::CannotRun: return "cannot run";
     }
@@ -67,6 +68,7 @@ std::string RoundJson(const TRoundResult& r, bool withSeed) {
     out += ",\"contestant\":" + StageJson(r.contestant);
     out += ",\"verdict\":" + Quoted(VerdictName(r.verdict));
     if (r.verdict == TVerdict::CheckerFailed) out += ",\"checker_failure\":" + Quoted(r.checkerFailure);
+    if (r.verdict == TVerdict::Partial) out += ",\"checker_score\":" + Quoted(r.checkerScore);
     if (!r.keptFiles.empty()) {
         out += ",\"kept\":[";
         for (std::size_t i = 0; i < r.keptFiles.size(); ++i) out += (i ? "," : "") + Quoted(r.keptFiles[i]);

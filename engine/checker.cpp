@@ -20,12 +20,39 @@ std::string FirstLine(const std::string& text) {
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
-TCheckerResult FromExit(const platform::TProcessEnd& end) {
+// "points 0.5 message" gives "0.5"; testlib's "points points_info=…" gives none.
+std::string PointsScore(const std::string& firstLine) {
+    if (firstLine.rfind("points ", 0) != 0) return {};
+    const std::size_t start = firstLine.find_first_not_of(' ', 7);
+    if (start == std::string::npos) return {};
+    const std::string word = firstLine.substr(start, firstLine.find(' ', start) - start);
+    return word.find_first_not_of("0123456789.-+eE") == std::string::npos ? word : std::string();
+}
+
+TCheckerResult FromExit(const platform::TProcessEnd& end, const std::string& firstLine) {
     TCheckerResult result;
-    if (end.signaled) return Failure("killed by signal " + std::to_string(end.signal));
-    if (end.exitCode == 0) result.verdict = TCheckerVerdict::Accepted;
-    else if (end.exitCode == 1 || end.exitCode == 2) result.verdict = TCheckerVerdict::Wrong;
-    else result.failure = "exit code " + std::to_string(end.exitCode);
+    result.firstStderrLine = firstLine;
+    if (end.signaled) {
+        result.failure = "killed by signal " + std::to_string(end.signal);
+        return result;
+    }
+    switch (end.exitCode) {
+    case 0: result.verdict = TCheckerVerdict::Accepted; break;
+    case 1:
+        result.verdict = TCheckerVerdict::Wrong;
+        result.rejection = "wrong answer";
+        break;
+    case 2:
+        result.verdict = TCheckerVerdict::Wrong;
+        result.rejection = "presentation error";
+        break;
+    case 7:
+        result.verdict = TCheckerVerdict::Partial;
+        result.score = PointsScore(firstLine);
+        break;
+    case 3: result.failure = "exit code 3, the checker's own failure"; break;
+    default: result.failure = "exit code " + std::to_string(end.exitCode); break;
+    }
     return result;
 }
 
@@ -74,10 +101,7 @@ TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& f
         late.firstStderrLine = FirstLine(drain.text);
         return late;
     }
-    TCheckerResult result = FromExit(end);
-    result.exitCode = end.exitCode;
-    result.firstStderrLine = FirstLine(drain.text);
-    return result;
+    return FromExit(end, FirstLine(drain.text));
 }
 
 }  // namespace tavro

@@ -11,13 +11,14 @@ namespace platform {
 class TStopEvent;
 }
 
-enum class TCheckerVerdict { Accepted, Wrong, Failed, Stopped };
+enum class TCheckerVerdict { Accepted, Wrong, Partial, Failed, Stopped };
 
 struct TCheckerResult {
     TCheckerVerdict verdict = TCheckerVerdict::Failed;
-    std::string failure;      // for Failed: "exit code 3", "killed by signal 11", "cannot start (…)"
+    std::string failure;      // for Failed: "exit code 5", "killed by signal 11", "cannot start (…)"
+    std::string rejection;    // for Wrong: "wrong answer" or "presentation error"
+    std::string score;        // for Partial: as the checker wrote it; empty when it gave none
     std::string firstStderrLine;
-    std::uint32_t exitCode = 0;
     // The tool could not see the checker through (a wait that failed): the
     // run must not go on.
     bool cannotRun = false;
@@ -29,10 +30,12 @@ struct TCheckerFiles {
 
 inline constexpr std::uint32_t kDefaultCheckerTimeLimitMs = 10000;
 
-// Exit 0 accepts, 1 or 2 rejects; anything else, a checker that cannot run or
-// one that outruns `timeLimitMs` of wall-clock time, is the checker's own
-// failure and never a verdict on the solution. Only the first few KiB of its
-// standard error are kept.
+// The exit codes as testlib defines them: 0 accepts, 1 (wrong answer) and 2
+// (presentation error) reject, 7 gives partial points, the score following
+// "points" on its first line of standard error. 3 is the checker's own
+// failure, and so is any other code, a checker that cannot run or one that
+// outruns `timeLimitMs` of wall-clock time: never a verdict on the solution.
+// Only the first few KiB of its standard error are kept.
 TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop);
 

@@ -48,7 +48,7 @@ std::int64_t DrawBetween(TSplitMix64& random, std::int64_t low, std::int64_t hig
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + offset);
 }
 
-enum class TKind { Round, Seed, Range };
+enum class TKind { Round, Seed, Seed64, Range };
 
 // One placeholder as it stands in the text; a range's ends are kept as typed
 // until they are checked.
@@ -80,29 +80,53 @@ bool MatchRange(std::string_view text, TPlaceholder& out) {
 // The placeholder that starts at the text's first character, if any.
 bool MatchAt(std::string_view text, TPlaceholder& out) {
     if (text.empty() || text[0] != '{') return false;
-    if (text.starts_with("{round}")) {
-        out = {TKind::Round, 7, {}, {}};
-        return true;
-    }
-    if (text.starts_with("{seed}")) {
-        out = {TKind::Seed, 6, {}, {}};
-        return true;
+    for (auto [name, kind] : {std::pair{std::string_view("{round}"), TKind::Round},
+                              std::pair{std::string_view("{seed}"), TKind::Seed},
+                              std::pair{std::string_view("{seed64}"), TKind::Seed64}}) {
+        if (text.starts_with(name)) {
+            out = {kind, name.size(), {}, {}};
+            return true;
+        }
     }
     return MatchRange(text, out);
 }
 
-// Calls visit(position, placeholder) for every placeholder, front to back.
-template <typename TVisit>
-void ForEachPlaceholder(std::string_view text, TVisit&& visit) {
-    for (std::size_t pos = text.find('{'); pos != std::string_view::npos; pos = text.find('{', pos)) {
+// What a stray brace reads as in an error: up to its closing brace, or to the
+// next blank when it has none.
+std::string StrayFragment(std::string_view text) {
+    std::size_t end = text.find_first_of("} \t\n", 1);
+    if (end != std::string_view::npos && text[end] == '}') return std::string(text.substr(0, end + 1));
+    return std::string(text.substr(0, end));
+}
+
+// Walks the text front to back like a format string: {{ and }} are literal
+// braces, a placeholder calls visit(position, placeholder), and any other
+// brace calls stray(position). Literal text is what lies between those.
+template <typename TVisit, typename TLiteral, typename TStray>
+void Scan(std::string_view text, TVisit&& visit, TLiteral&& literal, TStray&& stray) {
+    std::size_t copied = 0;
+    for (std::size_t pos = text.find_first_of("{}"); pos != std::string_view::npos;
+         pos = text.find_first_of("{}", pos)) {
+        literal(text.substr(copied, pos - copied));
         TPlaceholder found;
-        if (MatchAt(text.substr(pos), found)) {
+        if (pos + 1 < text.size() && text[pos + 1] == text[pos]) {
+            literal(text.substr(pos, 1));
+            pos += 2;
+        } else if (MatchAt(text.substr(pos), found)) {
             visit(pos, found);
             pos += found.length;
         } else {
-            ++pos;  // a brace that starts nothing stays as typed
+            stray(pos);
+            pos += 1;
         }
+        copied = pos;
     }
+    literal(text.substr(copied));
+}
+
+template <typename TVisit>
+void ForEachPlaceholder(std::string_view text, TVisit&& visit) {
+    Scan(text, visit, [](std::string_view) {}, [](std::size_t) {});
 }
 
 bool ParseInt64(std::string_view text, std::int64_t& value) {
@@ -131,11 +155,27 @@ bool RangeEnds(std::string_view typed, const TPlaceholder& range, std::int64_t& 
 
 std::string CheckPlaceholders(const std::string& commandLine) {
     std::string problem;
-    ForEachPlaceholder(commandLine, [&](std::size_t pos, const TPlaceholder& found) {
-        std::int64_t low, high;
-        if (problem.empty() && found.kind == TKind::Range)
-            RangeEnds(std::string_view(commandLine).substr(pos, found.length), found, low, high, &problem);
-    });
+    const std::string_view text(commandLine);
+    Scan(
+        text,
+        [&](std::size_t pos, const TPlaceholder& found) {
+            std::int64_t low, high;
+            if (problem.empty() && found.kind == TKind::Range)
+                RangeEnds(text.substr(pos, found.length), found, low, high, &problem);
+        },
+        [](std::string_view) {},
+        [&](std::size_t pos) {
+            if (!problem.empty()) return;
+            if (text[pos] == '}') {
+                problem = "a } that closes no placeholder; write }} for a literal brace";
+                return;
+            }
+            const std::string fragment = StrayFragment(text.substr(pos));
+            problem = fragment.back() == '}'
+                          ? fragment + " is no placeholder (there are {round}, {seed}, {seed64} and {a..b}); "
+                                       "write {{ and }} for literal braces"
+                          : fragment + " is not closed; write {{ for a literal brace";
+        });
     return problem;
 }
 
@@ -172,27 +212,34 @@ std::uint64_t RandomRunSeed() {
     return Mix64(seed ^ static_cast<std::uint64_t>(ticks));
 }
 
+std::uint32_t SmallSeed(std::uint64_t roundSeed) {
+    // The top bits: the finaliser spreads every input bit over them as well.
+    return static_cast<std::uint32_t>(roundSeed >> 33);
+}
+
 std::string ExpandPlaceholders(const std::string& commandLine, std::uint32_t round, std::uint64_t roundSeed) {
     TSplitMix64 random(roundSeed);
+    const std::string_view text(commandLine);
     std::string out;
-    std::size_t copied = 0;
-    ForEachPlaceholder(commandLine, [&](std::size_t pos, const TPlaceholder& found) {
-        std::int64_t low = 0, high = 0;
-        // A range that CheckPlaceholders would refuse is left as typed and draws nothing.
-        if (found.kind == TKind::Range &&
-            !RangeEnds(std::string_view(commandLine).substr(pos, found.length), found, low, high, nullptr))
-            return;
-        out.append(commandLine, copied, pos - copied);
-        copied = pos + found.length;
-        if (found.kind == TKind::Round) {
-            out += std::to_string(round);
-        } else if (found.kind == TKind::Seed) {
-            out += std::to_string(roundSeed);
-        } else {
-            out += std::to_string(DrawBetween(random, low, high));
-        }
-    });
-    out.append(commandLine, copied, std::string::npos);
+    Scan(
+        text,
+        [&](std::size_t pos, const TPlaceholder& found) {
+            std::int64_t low = 0, high = 0;
+            switch (found.kind) {
+            case TKind::Round: out += std::to_string(round); return;
+            case TKind::Seed: out += std::to_string(SmallSeed(roundSeed)); return;
+            case TKind::Seed64: out += std::to_string(roundSeed); return;
+            case TKind::Range:
+                // A range that CheckPlaceholders would refuse is left as typed and draws nothing.
+                if (!RangeEnds(text.substr(pos, found.length), found, low, high, nullptr))
+                    out += text.substr(pos, found.length);
+                else
+                    out += std::to_string(DrawBetween(random, low, high));
+                return;
+            }
+        },
+        [&](std::string_view literal) { out += literal; },
+        [&](std::size_t pos) { out += text[pos]; });
     return out;
 }
 

@@ -92,6 +92,7 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         RemoveAll();
         return false;
     }
+    if (result.Failed()) result.input = ReadInputPreview(files.input);
     if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
     RemoveAll();
     return true;
@@ -125,8 +126,12 @@ void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& l
         }
         result.verdict = checked.verdict == TCheckerVerdict::Accepted ? TVerdict::Same
                          : checked.verdict == TCheckerVerdict::Wrong  ? TVerdict::Different
-                                                                      : TVerdict::CheckerFailed;
+                         : checked.verdict == TCheckerVerdict::Partial ? TVerdict::Partial
+                                                                       : TVerdict::CheckerFailed;
         result.checkerFailure = checked.failure;
+        result.checkerMessage = checked.firstStderrLine;
+        result.checkerRejection = checked.rejection;
+        result.checkerScore = checked.score;
         if (!checked.firstStderrLine.empty()) explanation.push_back("Checker: " + checked.firstStderrLine + "\n");
     } else if (options_.compareMode != TCompareMode::Bytes) {
         TTokenMode mode = options_.compareMode == TCompareMode::Float ? TTokenMode::Float : TTokenMode::Exact;
@@ -143,7 +148,8 @@ void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& l
         line("Compare result: Checker failed (" + result.checkerFailure + ").\n");
     else
         line(VerdictLine(result.same));
-    if (options_.Explains() && !result.same)
+    // Where outputs differ says nothing when the contestant did not finish.
+    if (options_.Explains() && !result.same && result.contestant.kind == soFinished)
         for (const std::string& text : explanation) line(text);
 }
 

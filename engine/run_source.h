@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input_preview.h"
 #include "engine/stage.h"
 
 namespace tavro {
@@ -50,9 +51,11 @@ struct TRunSettings {
     std::string generatorCommand;
 };
 
+// Partial: the checker gave part of the points, which fails the round.
 enum class TVerdict {
     Same,
     Different,
+    Partial,
     CheckerFailed,
     CannotRun,  // the tool could not see the round through: no verdict at all
 };
@@ -66,6 +69,10 @@ struct TRoundResult {
     TVerdict verdict = TVerdict::Different;
     bool same = false;              // verdict == Same
     std::string checkerFailure;     // for CheckerFailed: why
+    std::string checkerMessage;     // the checker's first line of standard error
+    std::string checkerRejection;   // for Different by a checker: "wrong answer", "presentation error"
+    std::string checkerScore;       // for Partial: as the checker wrote it, or empty
+    TInputPreview input;            // of a failing round only
     std::vector<std::string> keptFiles;
     std::string cannotRun;          // for CannotRun: why the run could not go on
 

@@ -11,11 +11,11 @@ fi
 demo=$(mktemp -d)
 trap 'rm -rf "$demo"' EXIT
 cd "$demo"
-ex="$OLDPWD/build/examples"
-echo "Demo: maximum subarray sum, a brute force against a fast solution with a bug."
-echo "\$ tavro --gen gen --std brute --sol fast --rounds 1000 --stop-on-failure --keep failures"
+src="$OLDPWD/examples"
+echo "Demo: maximum subarray sum, a brute force against a fast solution with a bug, given as source files."
+echo "\$ tavro --gen 'gen.cpp {seed}' --std brute.cpp --sol fast.cpp --rounds 1000 --stop-on-failure --keep failures"
 status=0
-"$OLDPWD/build/cli/tavro" --gen "$ex/gen" --std "$ex/brute" --sol "$ex/fast" --rounds 1000 \
+"$OLDPWD/build/cli/tavro" --gen "$src/gen.cpp {seed}" --std "$src/brute.cpp" --sol "$src/fast.cpp" --rounds 1000 \
     --stop-on-failure --keep failures || status=$?
 echo
 echo "tavro exited with $status (0: every round passed, 1: a round failed). The failing input:"

@@ -45,8 +45,8 @@ TEST_F(TavroCliTest, ExitsOneWhenAnyRoundFails) {
         Args(Fixture("sum_wrong")),
         Args(Fixture("sleep_ms") + " 3000", {"--time-limit", "50"}),
         Args(Fixture("crash")),
-        // The outputs agree, but a generator that cannot start is a failure too.
-        {"--gen", "Path...", "--std", Fixture("sum"), "--sol", Fixture("sum")},
+        // The outputs agree, but a generator that fails is a failure too.
+        {"--gen", Fixture("exit_with") + " 3", "--std", Fixture("sum"), "--sol", Fixture("sum")},
     };
     for (const auto& args : failing) EXPECT_EQ(Run(args).exitCode, 1u) << args[5];
 }

@@ -16,25 +16,41 @@ std::string Quote(const std::string& s) {
     return out + "'";
 }
 
+platform::TChildProcess StartShell(const std::string& command, int stdoutFd = -1) {
+    platform::TOpenResult null = platform::OpenForReading("/dev/null");
+    platform::TSpawnRequest request;
+    request.argv = {"/bin/sh", "-c", command};
+    request.stdinFd = null.file.Fd();
+    request.stdoutFd = stdoutFd >= 0 ? stdoutFd : null.file.Fd();
+    std::string error;
+    auto child = platform::TChildProcess::Spawn(request, error);
+    if (!child) throw std::runtime_error(error);
+    return std::move(*child);
+}
+
 }  // namespace
 
 platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args, const TStartOptions& how) const {
-    std::string command = "cd " + Quote(dir_.Path()) + " && exec";
+    std::string command = "exec";
     for (const std::string& setting : how.env) command += " env " + Quote(setting);
     for (const std::string& w : how.wrapper) command += " " + Quote(w);
     command += " " + Quote(TAVRO_CLI);
     for (const std::string& a : args) command += " " + Quote(a);
     if (how.stdoutFd < 0) command += " >out.txt";
     command += how.appendStderr ? " 2>>err.txt" : " 2>err.txt";
-    platform::TOpenResult null = platform::OpenForReading("/dev/null");
-    platform::TSpawnRequest request;
-    request.argv = {"/bin/sh", "-c", command};
-    request.stdinFd = null.file.Fd();
-    request.stdoutFd = how.stdoutFd >= 0 ? how.stdoutFd : null.file.Fd();
-    std::string error;
-    auto child = platform::TChildProcess::Spawn(request, error);
-    if (!child) throw std::runtime_error(error);
-    return std::move(*child);
+    return StartShell(ShellPrefix() + command, how.stdoutFd);
+}
+
+std::string TTavroRunner::ShellPrefix() const {
+    // The build cache goes to the test's folder, never the user's home.
+    std::string prefix = "cd " + Quote(dir_.Path()) + " && export XDG_CACHE_HOME=" + Quote(dir_ / "cache");
+    for (const std::string& assignment : environment_) prefix += " " + assignment;
+    return prefix + " && ";
+}
+
+TCliResult TTavroRunner::RunShell(const std::string& commandLine) const {
+    platform::TChildProcess child = StartShell(ShellPrefix() + commandLine + " >out.txt 2>err.txt");
+    return Finish(child);
 }
 
 TCliResult TTavroRunner::Finish(platform::TChildProcess& child) const {

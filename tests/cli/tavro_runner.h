@@ -29,11 +29,18 @@ public:
     platform::TChildProcess Start(const std::vector<std::string>& args, const TStartOptions& how = {}) const;
     TCliResult Run(const std::vector<std::string>& args) const;
     TCliResult Finish(platform::TChildProcess& child) const;
+    // A shell command line, such as one tavro printed, run in the folder.
+    TCliResult RunShell(const std::string& commandLine) const;
+    // Variables set for every tavro started from now on ("NAME=value").
+    void SetEnvironment(std::vector<std::string> assignments) { environment_ = std::move(assignments); }
 
     const TTempDir& Dir() const { return dir_; }
 
 private:
+    std::string ShellPrefix() const;
+
     TTempDir dir_;
+    std::vector<std::string> environment_;
 };
 
 // Report lines with their user times replaced by "#ms", for comparing runs.

@@ -48,8 +48,17 @@ TEST_F(TavroStressTest, StopsAtTheFirstFailureKeepsItAndSaysWhere) {
     EXPECT_EQ(std::stoll(input) % 2, 1) << input;  // odd first number: the failing kind
     EXPECT_EQ(test::ReadFile(stem + ".ans"), test::ReadFile(stem + ".out") + "\n");
     EXPECT_NE(r.out.find("\nFirst difference: "), std::string::npos) << r.out;
+    // The case handed over: its input is two lines, the first number and the round.
+    const std::string handover = "Failure in round " + std::to_string(round) + ": wrong answer.\nGenerator command: " +
+                                 Fixture("print_args") + " " + input.substr(0, input.find('\n')) + " " +
+                                 std::to_string(round) + "\nInput (2 lines, " + std::to_string(input.size()) +
+                                 " bytes):\n" + input + "Re-run: ";
+    EXPECT_NE(r.out.find("Kept: kept/round-" + std::to_string(round) + ".in kept/round-" + std::to_string(round) +
+                         ".ans kept/round-" + std::to_string(round) + ".out\n" + handover),
+              std::string::npos)
+        << r.out;
     // Rounds before it all passed.
-    EXPECT_EQ(test::CountLines(r.out), round * 7 + 3 + 1 + 1);
+    EXPECT_EQ(test::CountLines(r.out), round * 7 + 3 + 1 + 6 + 1);
 
     // The same seed finds the same round again; what was kept stays.
     test::TCliResult again = Run(Seeded({"--rounds", "200", "--stop-on-failure", "--keep", "kept"}));
@@ -57,9 +66,11 @@ TEST_F(TavroStressTest, StopsAtTheFirstFailureKeepsItAndSaysWhere) {
     EXPECT_TRUE(test::PathExists(stem + "-2.in"));
     EXPECT_EQ(test::ReadFile(stem + ".in"), input);
 
-    // And one round reproduces it alone.
-    test::TCliResult alone = Run(Seeded({"--rounds", "1", "--first-round", std::to_string(round), "--explain"}));
-    EXPECT_EQ(alone.exitCode, 1u);
+    // And the printed line reproduces it alone.
+    std::smatch rerun;
+    ASSERT_TRUE(std::regex_search(r.out, rerun, std::regex("\nRe-run: ([^\n]*)\n"))) << r.out;
+    test::TCliResult alone = tavro.RunShell(rerun[1]);
+    EXPECT_EQ(alone.exitCode, 1u) << rerun[1] << "\n" << alone.err;
     EXPECT_EQ(alone.out.rfind(std::string(32, '=') + "\n#" + std::to_string(round) + ":\n", 0), 0u) << alone.out;
     EXPECT_NE(alone.out.find("Compare result: Two programs output are different.\nFirst difference: "),
               std::string::npos);
@@ -68,7 +79,11 @@ TEST_F(TavroStressTest, StopsAtTheFirstFailureKeepsItAndSaysWhere) {
 TEST_F(TavroStressTest, AFailingReferenceIsNamed) {
     test::TCliResult r = Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("crash"), "--sol", Fixture("crash"),
                               "--rounds", "5", "--stop-on-failure"});
-    EXPECT_EQ(test::CountLines(r.out), 8u) << r.out;
+    EXPECT_EQ(test::CountLines(r.out), 13u) << r.out;
+    EXPECT_NE(r.out.find("Failure in round 1: the standard program failed: runtime error: killed by SIGSEGV "
+                         "(segmentation fault; a stack overflow?).\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Stopped at the first failure, round 1: the standard program failed.\n"), std::string::npos);
 }
 
@@ -127,8 +142,6 @@ TEST_F(TavroStressTest, CheckersAndBuiltInComparisons) {
          "Compare result: Two programs output are different.\nChecker: expected 15, found 8\n"},
         {"print_args fail", "sum", {"--checker", checker},
          "Compare result: Checker failed (exit code 5).\n"},
-        {"print_args 1", "sum", {"--checker", "no-such-checker"},
-         "Compare result: Checker failed (cannot start (No such file or directory)).\n"},
         {"print_args 3", "print_args ' 3 '", {"--compare", "tokens"},
          "Compare result: Two programs output are the same.\n"},
         {"print_args 3", "print_args 3.0000001", {"--compare", "float:1e-6"},
@@ -149,13 +162,14 @@ TEST_F(TavroStressTest, QuietShowsFailingRoundsAndASummary) {
     ASSERT_EQ(r.exitCode, 1u);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m,
-                                  std::regex(R"(\n40 rounds: (\d+) same, (\d+) different; first failure in round (\d+); seed 12345\n$)")))
+                                  std::regex(R"(\n40 rounds: (\d+) same, (\d+) different; first failure in round (\d+); seed 12345\nRe-run it: [^\n]* --seed 12345 --first-round (\d+) --rounds 1 --explain\n$)")))
         << r.out;
     const std::size_t different = std::stoul(m[2]);
     EXPECT_EQ(std::stoul(m[1]) + different, 40u);
     EXPECT_GT(different, 0u);
-    // Each failing round shows its seven lines and where it differs.
-    EXPECT_EQ(test::CountLines(r.out), different * 10 + 1);
+    EXPECT_EQ(m[3], m[4]);
+    // Each failing round shows its seven lines, where it differs and its case handed over.
+    EXPECT_EQ(test::CountLines(r.out), different * 16 + 2);
     EXPECT_NE(r.out.find("#" + std::string(m[3]) + ":\n"), std::string::npos);
 }
 
@@ -177,6 +191,7 @@ TEST_F(TavroStressTest, BadOptionsAreRefusedUpFront) {
         {{"--checker", "c", "--compare", "tokens"}, "cannot be used together"},
         {{"--jobs", "0"}, "--jobs"},
         {{"--first-round", "4294967295", "--rounds", "2"}, "--first-round"},
+        {{"--checker", "no-such-checker"}, "--checker no-such-checker: not found in PATH"},
     };
     for (const auto& [more, message] : cases) {
         std::vector<std::string> args = {"--std", Fixture("sum"), "--sol", Fixture("sum")};

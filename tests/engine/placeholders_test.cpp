@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,11 +25,8 @@ std::vector<std::int64_t> Numbers(const std::string& expanded) {
     return numbers;
 }
 
-TEST(ExpandPlaceholders, LeavesTextWithoutPlaceholdersAsTyped) {
-    const std::vector<std::string> texts = {
-        "",        "gen 5",   "awk '{print}'", "a {} b", "{1..}", "{..5}", "{1...5}", "{ 1..5}",
-        "{1..5 }", "{Round}", "{seed",         "${x}",   "{+1..5}", "{1..-}", "}{",   "{{}}",
-        std::string("bin\0ary {x}", 11), "\xff{\xfe}"};
+TEST(ExpandPlaceholders, LeavesTextWithoutBracesAsTyped) {
+    const std::vector<std::string> texts = {"", "gen 5", "a -- b", std::string("bin\0ary x", 9), "\xff\xfe"};
     for (const std::string& text : texts) {
         EXPECT_EQ(ExpandPlaceholders(text, 3, 77), text) << text;
         EXPECT_FALSE(HasPlaceholders(text)) << text;
@@ -37,20 +35,69 @@ TEST(ExpandPlaceholders, LeavesTextWithoutPlaceholdersAsTyped) {
     }
 }
 
-TEST(ExpandPlaceholders, PutsTheRoundAndTheSeedInPlace) {
-    EXPECT_EQ(ExpandPlaceholders("gen {round} {seed}", 12, 18446744073709551615ull),
+TEST(ExpandPlaceholders, DoubledBracesAreLiteralBraces) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"awk '{{print}}' {round}", "awk '{print}' 3"},
+        {"{{round}}", "{round}"},
+        {"{{{round}}}", "{3}"},
+        {"{{}}", "{}"},
+        {"x}}{{y", "x}{y"},
+    };
+    for (const auto& [line, expanded] : cases) {
+        EXPECT_EQ(CheckPlaceholders(line), "") << line;
+        EXPECT_EQ(ExpandPlaceholders(line, 3, 77), expanded) << line;
+    }
+    EXPECT_FALSE(HasPlaceholders("{{round}}"));
+}
+
+TEST(CheckPlaceholders, RefusesEveryBraceThatIsNoPlaceholder) {
+    const std::pair<std::string, std::string> named[] = {
+        {"gen {SEED}", "{SEED} is no placeholder (there are {round}, {seed}, {seed64} and {a..b}); write {{ and }} "
+                       "for literal braces"},
+        {"gen {round 5", "{round is not closed; write {{ for a literal brace"},
+        {"gen {1.. 5", "{1.. is not closed; write {{ for a literal brace"},
+        {"gen 5}", "a } that closes no placeholder; write }} for a literal brace"},
+    };
+    for (const auto& [line, problem] : named) EXPECT_EQ(CheckPlaceholders(line), problem) << line;
+    const std::vector<std::string> refused = {"{1..}",  "{..5}",   "{1...5}", "{ 1..5}", "{1..5 }", "{Round}",
+                                              "{seed",  "${x}",    "{+1..5}", "{1..-}",  "}{",      "{}",
+                                              "{seed}}", "awk '{print}'", "\xff{\xfe}", "{{{seed"};
+    for (const std::string& line : refused) EXPECT_NE(CheckPlaceholders(line), "") << line;
+}
+
+TEST(ExpandPlaceholders, PutsTheRoundAndTheSeedsInPlace) {
+    EXPECT_EQ(ExpandPlaceholders("gen {round} {seed64}", 12, 18446744073709551615ull),
               "gen 12 18446744073709551615");
+    EXPECT_EQ(ExpandPlaceholders("gen {seed}", 12, 18446744073709551615ull), "gen 2147483647");
     EXPECT_EQ(ExpandPlaceholders("{round}{round}x{seed}", 0, 0), "00x0");
-    EXPECT_EQ(ExpandPlaceholders("awk '{print}' {round}", 4294967295u, 1), "awk '{print}' 4294967295");
-    // A brace that starts nothing does not hide a placeholder right after it.
-    EXPECT_EQ(ExpandPlaceholders("{{round}}", 7, 1), "{7}");
+    EXPECT_EQ(ExpandPlaceholders("{seed} {seed64}", 1, 0x123456789abcdefull),
+              std::to_string(0x123456789abcdefull >> 33) + " " + std::to_string(0x123456789abcdefull));
     EXPECT_EQ(ExpandPlaceholders("{5..5} {-3..-3} {0..0}", 1, 99), "5 -3 0");
+}
+
+// The generator most people write: srand(atoi(argv[1])). Its inputs must differ
+// from round to round as its seeds do.
+TEST(PlaceholderSeeds, EveryIntParserTakesTheSeedAndInputsStayDistinct) {
+    std::set<std::vector<int>> inputs;
+    const std::uint32_t rounds = 10000;
+    for (std::uint32_t round = 1; round <= rounds; ++round) {
+        const std::string seed = ExpandPlaceholders("{seed}", round, RoundSeed(20240601, round));
+        ASSERT_NO_THROW(static_cast<void>(std::stoi(seed))) << seed;
+        ASSERT_GE(std::stoll(seed), 0);
+        std::srand(static_cast<unsigned>(std::atoi(seed.c_str())));
+        std::vector<int> input;
+        for (int i = 0; i < 4; ++i) input.push_back(std::rand());
+        inputs.insert(input);
+    }
+    EXPECT_GE(inputs.size() * 1000, rounds * 999u) << inputs.size() << " distinct of " << rounds;
 }
 
 TEST(ExpandPlaceholders, RecognisesWhichPlaceholdersNeedTheSeed) {
     EXPECT_TRUE(HasPlaceholders("gen {round}"));
     EXPECT_FALSE(UsesSeed("gen {round}"));
     EXPECT_TRUE(UsesSeed("gen {seed}"));
+    EXPECT_TRUE(UsesSeed("gen {seed64}"));
+    EXPECT_FALSE(UsesSeed("gen {{seed}}"));
     EXPECT_TRUE(UsesSeed("gen {1..5}"));
     EXPECT_TRUE(HasPlaceholders("gen {-5..-9}"));
 }
@@ -154,7 +201,7 @@ TEST(CheckPlaceholders, NamesThePlaceholderThatCannotBeUsed) {
         {"{1..5} {9223372036854775808..9223372036854775808}",
          "{9223372036854775808..9223372036854775808}: 9223372036854775808 does not fit in a signed 64-bit integer"},
         {"{-9223372036854775808..9223372036854775807}", ""},
-        {"{round} {seed} {1..5}", ""},
+        {"{round} {seed} {seed64} {1..5}", ""},
     };
     for (const TCase& c : cases) EXPECT_EQ(CheckPlaceholders(c.line), c.problem) << c.line;
 }

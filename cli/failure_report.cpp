@@ -1,0 +1,57 @@
+#include "cli/failure_report.h"
+
+#include "cli/rerun_command.h"
+#include "engine/convert.h"
+#include "engine/failure_words.h"
+
+namespace tavro::cli {
+
+namespace {
+
+std::string Plural(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Bytes a terminal shows as they are; anything else gets only its size.
+bool IsText(const std::string& bytes) {
+    for (unsigned char c : bytes)
+        if ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7f) return false;
+    return true;
+}
+
+std::string InputLines(const TRoundResult& r) {
+    const TInputPreview& in = r.input;
+    if (!in.readable) return "Input: could not be read.\n";
+    const std::string size = Plural(in.lines, "line", "lines") + ", " + Plural(in.bytes, "byte", "bytes");
+    if (in.Whole() && IsText(in.text)) {
+        std::string text = "Input (" + size + "):\n" + in.text;
+        if (!in.text.empty() && in.text.back() != '\n') text += "\n";
+        return text;
+    }
+    std::string where = r.keptFiles.empty() ? "not kept; --keep DIR keeps it" : "kept as " + r.keptFiles[0];
+    return "Input: " + size + " (" + where + ").\n";
+}
+
+}  // namespace
+
+TFailureReport::TFailureReport(const TCliOptions& options, std::optional<std::uint64_t> seed)
+    : arguments_(options.arguments), options_(options.run), contestantTimeLimitMs_(1000), seed_(seed) {
+    try {
+        contestantTimeLimitMs_ = static_cast<std::uint32_t>(StrToInt(options.source.timeLimit));
+    } catch (const EConvertError&) {
+        // The run refuses it before any round.
+    }
+}
+
+std::string TFailureReport::Rerun(std::uint32_t round) const { return RerunCommand(arguments_, seed_, round); }
+
+std::string TFailureReport::Describe(const TRoundResult& r) const {
+    std::string text = "Failure in round " + std::to_string(r.round) + ": " +
+                       FailureInWords(r, options_, contestantTimeLimitMs_) + ".\n";
+    text += "Generator command: " + r.generatorCommand + "\n";
+    text += InputLines(r);
+    text += "Re-run: " + Rerun(r.round) + "\n";
+    return text;
+}
+
+}  // namespace tavro::cli

@@ -1,0 +1,89 @@
+#include "engine/failure_words.h"
+
+#include <cstdio>
+
+#include "engine/platform/signal_names.h"
+
+namespace tavro {
+
+namespace {
+
+std::string Megabytes(std::uint64_t kb) {
+    char text[32];
+    if (kb < 1024) std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>(kb));
+    else if (kb % 1024 == 0) std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(kb / 1024));
+    else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(kb) / 1024);
+    return text;
+}
+
+std::string Milliseconds(std::int64_t ms) { return std::to_string(ms) + " ms"; }
+
+// How one program ended, when it did not end well.
+std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, const TRunOptions& options) {
+    switch (o.kind) {
+    case soFinished: return {};
+    case soRuntimeError:
+        if (o.signal) return "runtime error: killed by " + platform::SignalInWords(o.signal);
+        return "runtime error: exit code " + std::to_string(static_cast<std::int32_t>(o.exitCode));
+    case soTimeLimitExceeded:
+        return "time limit exceeded: stopped after " + Milliseconds(o.wallTimeMs) + " (limit " +
+               Milliseconds(timeLimitMs) + "; " + Milliseconds(o.userTimeMs) + " of CPU time)";
+    case soMemoryLimitExceeded:
+        return "memory limit exceeded: peak " + Megabytes(static_cast<std::uint64_t>(o.peakMemoryKb)) + ", limit " +
+               Megabytes(options.memoryLimitKb);
+    case soOutputLimitExceeded:
+        return "output limit exceeded: more than " + Megabytes(options.outputLimitBytes / 1024) + " written";
+    case soCannotStart: return "cannot start (" + o.reason + ")";
+    case soStopped: return "stopped";
+    case soCannotRun: return "the tool could not run it (" + o.reason + ")";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
+    if (r.generator.kind != soFinished)
+        return "the data generator failed: " + OutcomeInWords(r.generator, options.generatorTimeLimitMs, options);
+    if (r.standard.kind != soFinished)
+        return "the standard program failed: " + OutcomeInWords(r.standard, options.standardTimeLimitMs, options);
+    if (r.contestant.kind != soFinished) return OutcomeInWords(r.contestant, contestantTimeLimitMs, options);
+    const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
+    switch (r.verdict) {
+    case TVerdict::Same: return {};
+    case TVerdict::Different:
+        if (options.checker.empty()) return "wrong answer";
+        return "rejected by the checker (" + r.checkerRejection + ")" + message;
+    case TVerdict::Partial:
+        return "partially accepted by the checker, score " + (r.checkerScore.empty() ? "not given" : r.checkerScore) +
+               message;
+    case TVerdict::CheckerFailed: return "the checker failed (" + r.checkerFailure + "), so there is no verdict";
+    case TVerdict::CannotRun: return "the tool could not go on (" + r.cannotRun + "), so there is no verdict";
+    }
+    return {};
+}
+
+std::string RoundCategory(const TRoundResult& r, bool withChecker) {
+    if (r.generator.kind != soFinished) return "generator failed";
+    if (r.standard.kind != soFinished) return "standard program failed";
+    switch (r.contestant.kind) {
+    case soFinished: break;
+    case soRuntimeError: return "runtime error";
+    case soTimeLimitExceeded: return "time limit exceeded";
+    case soMemoryLimitExceeded: return "memory limit exceeded";
+    case soOutputLimitExceeded: return "output limit exceeded";
+    case soCannotStart: return "cannot start";
+    case soStopped: return "stopped";
+    case soCannotRun: return "cannot run";
+    }
+    switch (r.verdict) {
+    case TVerdict::Same: return withChecker ? "accepted" : "same";
+    case TVerdict::Different: return withChecker ? "rejected" : "different";
+    case TVerdict::Partial: return "partially accepted";
+    case TVerdict::CheckerFailed: return "checker failed";
+    case TVerdict::CannotRun: return "cannot run";
+    }
+    return {};
+}
+
+}  // namespace tavro

@@ -1,0 +1,40 @@
+// Folders and file facts beyond opening files: what the build cache needs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavro::platform {
+
+// A new, empty folder named `prefix` plus six random characters; the reason
+// on failure.
+struct TUniqueDirectory {
+    std::string path;   // empty on failure
+    std::string error;
+};
+TUniqueDirectory MakeUniqueDirectory(const std::string& prefix);
+
+// Removes the folder and everything in it; whether it is gone.
+bool RemoveTree(const std::string& path);
+
+enum class TRenameResult { Done, TargetExists, Failed };
+// Moves `from` to `to` in one step; a folder already at `to` is left alone.
+TRenameResult RenameDirectory(const std::string& from, const std::string& to);
+
+// The absolute path with every symbolic link resolved; nothing when it does not exist.
+std::optional<std::string> ResolvedPath(const std::string& path);
+
+// What tells one version of a file from another without reading it.
+struct TFileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+};
+std::optional<TFileStamp> FileStamp(const std::string& path);
+
+// The whole file; nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// Creates or empties the file and writes `bytes`; the reason on failure.
+std::string WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace tavro::platform

@@ -1,0 +1,75 @@
+#include "engine/platform/file_system.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/files.h"
+
+namespace tavro::platform {
+
+TUniqueDirectory MakeUniqueDirectory(const std::string& prefix) {
+    std::string pattern = prefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) return {"", ErrorText(errno)};
+    return {pattern, ""};
+}
+
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return ::remove(path) == 0 ? 0 : -1; }
+
+}  // namespace
+
+bool RemoveTree(const std::string& path) {
+    // Depth first and without following links: a link to the user's files is
+    // removed, never what it points to.
+    ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    return !Exists(path);
+}
+
+TRenameResult RenameDirectory(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return TRenameResult::Done;
+    return errno == EEXIST || errno == ENOTEMPTY ? TRenameResult::TargetExists : TRenameResult::Failed;
+}
+
+std::optional<std::string> ResolvedPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string out = resolved;
+    std::free(resolved);
+    return out;
+}
+
+std::optional<TFileStamp> FileStamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return TFileStamp{static_cast<std::uint64_t>(info.st_size),
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    TOpenResult in = OpenForReading(path);
+    if (!in.file.IsOpen()) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        long n = ReadSome(in.file.Fd(), buffer, sizeof buffer);
+        if (n < 0) return std::nullopt;
+        if (n == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
+    TOpenResult out = CreateForWriting(path);
+    if (!out.file.IsOpen()) return out.error;
+    std::string error;
+    if (!WriteAll(out.file.Fd(), bytes.data(), bytes.size(), &error)) return error;
+    return {};
+}
+
+}  // namespace tavro::platform

@@ -19,6 +19,7 @@ void TBoundedReport::Clear() {
     gap_ = dropped_ = 0;
     tail_.clear();
     ++openGroup_;
+    ++generation_;
 }
 
 void TBoundedReport::AddLine(const std::string& text) {

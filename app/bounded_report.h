@@ -33,6 +33,8 @@ public:
     // The rows of that round's block.
     std::vector<std::string> BlockOf(std::uint32_t round) const;
     std::uint64_t Dropped() const { return dropped_; }
+    // Changes with every Clear, so that a view can tell new rows from a new report.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     struct TLine {
@@ -55,6 +57,7 @@ private:
     std::uint64_t dropped_ = 0;
     std::deque<TLine> tail_;
     std::uint64_t openGroup_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace tavro::app

@@ -78,7 +78,10 @@ void EachSetting(Visit&& visit, TWindowState& s) {
 void SaveSettings(TSettingsStore& store, const TWindowState& state) {
     store.Clear();
     store.SetValue(kRemember, Text(state.rememberSettings));
-    if (!state.rememberSettings) return;
+    if (!state.rememberSettings) {
+        store.Flush();
+        return;
+    }
     TWindowState copy = state;
     EachSetting([&store](const char* key, const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
@@ -88,6 +91,7 @@ void SaveSettings(TSettingsStore& store, const TWindowState& state) {
         else
             store.SetValue(key, Text(value));
     }, copy);
+    store.Flush();
 }
 
 TWindowState LoadSettings(const TSettingsStore& store) {

@@ -14,6 +14,8 @@ public:
     virtual void SetValue(const std::string& key, const std::string& value) = 0;
     // Forgets every key.
     virtual void Clear() = 0;
+    // Writes out what was set, where the store holds it back.
+    virtual void Flush() {}
 };
 
 }  // namespace tavro::app

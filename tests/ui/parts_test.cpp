@@ -1,5 +1,5 @@
-// The window's small parts: report lines on screen, the batching queue, the
-// error display, the real file dialogs and the font.
+// The window's small parts: report lines on screen, Memo1's cap, the error
+// display, the real file dialogs and the font.
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QtTest>
 #include <stdexcept>
-#include <thread>
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
@@ -16,7 +15,6 @@
 #include "ui/executable_filter.h"
 #include "ui/file_dialog.h"
 #include "ui/memo_report.h"
-#include "ui/report_queue.h"
 #include "ui/window_layout.h"
 
 using namespace tavro::ui;
@@ -60,53 +58,24 @@ private Q_SLOTS:
         TMemoReport report(memo);
         report.Clear();
         QCOMPARE(memo.toPlainText(), QString());
-        report.AddLine("================================\n");
-        report.AddLines({"#1:", "================================\n", "Executing x: 0ms.\n"});
-        report.AddLines({});
-        report.AddLine("last\n");
+        report.Append({"================================\n"});
+        report.Append({"#1:", "================================\n", "Executing x: 0ms.\n"});
+        report.Append({});
+        report.Append({"last\n"});
         QCOMPARE(ScreenLines(memo), QStringList({QString(32, '='), "#1:", QString(32, '='), "Executing x: 0ms.",
                                                  "last"}));
     }
 
-    void queueKeepsOrderAndDropsWhatAClearCameAfter() {
-        TReportQueue queue;
-        queue.AddLine("old");
-        queue.Warning("Cannot open result file /x: No such file or directory");
-        queue.Clear();
-        queue.AddLine("a\n");
-        queue.AddLine("b");
-        TReportBatch batch = queue.Take();
-        QVERIFY(batch.cleared);
-        QCOMPARE(batch.lines, (std::vector<std::string>{"a\n", "b"}));
-        QCOMPARE(batch.warnings.size(), std::size_t{1});
-        TReportBatch next = queue.Take();
-        QVERIFY(!next.cleared);
-        QVERIFY(next.lines.empty() && next.warnings.empty());
-    }
-
-    void queueLosesNothingBetweenThreads() {
-        TReportQueue queue;
+    // The box itself drops its oldest lines past the cap; the model names the count.
+    void memoReportKeepsItsCapAndTakesATopLine() {
         QPlainTextEdit memo;
         TMemoReport report(memo);
-        constexpr int kLines = 20000;
-        std::thread writer([&] {
-            queue.Clear();
-            for (int i = 0; i < kLines; ++i) queue.AddLine(std::to_string(i) + "\n");
-        });
-        int taken = 0;
-        bool cleared = false;
-        while (taken < kLines) {
-            TReportBatch batch = queue.Take();
-            cleared = cleared || batch.cleared;
-            report.Apply(batch);
-            taken += static_cast<int>(batch.lines.size());
-        }
-        writer.join();
-        QVERIFY(cleared);
-        const QStringList lines = ScreenLines(memo);
-        QCOMPARE(lines.size(), kLines);
-        for (int i = 0; i < kLines; i += 997) QCOMPARE(lines[i], QString::number(i));
-        QCOMPARE(lines.back(), QString::number(kLines - 1));
+        tavro::app::TCappedMemo capped(report, 3);
+        capped.Append({"1\n", "2\n", "3\n"});
+        capped.Append({"4\n", "5\n"});
+        QCOMPARE(ScreenLines(memo), QStringList({"(2 earlier lines dropped)", "3", "4", "5"}));
+        for (int i = 6; i <= 1000; ++i) capped.Append({std::to_string(i) + "\n"});
+        QCOMPARE(ScreenLines(memo), QStringList({"(997 earlier lines dropped)", "998", "999", "1000"}));
     }
 
     void errorDisplayAddsThePeriodWhereNeeded_data() {

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
-  xvfb xauth xdotool x11-utils fonts-wine
+  xvfb xauth xdotool xclip x11-utils fonts-wine
 )
 
 missing=()

@@ -55,9 +55,10 @@ TReportWindow::TReportWindow(const app::TWindowRun& run, QWidget* parent)
     resize(860, 560);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-    StatusLine = new QLabel(this);
+    StatusLine = new QLineEdit(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
-    StatusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StatusLine->setReadOnly(true);
+    StatusLine->setFrame(false);
     StatusLine->setAccessibleName(QStringLiteral("Run status"));
 
     Report = new QListView(this);
@@ -121,6 +122,7 @@ TReportWindow::TReportWindow(const app::TWindowRun& run, QWidget* parent)
     auto* next = new QShortcut(QKeySequence::FindNext, this);
     connect(next, &QShortcut::activated, this, &TReportWindow::FindNext);
     Refresh();
+    Report->setFocus();
 }
 
 void TReportWindow::Refresh() {

@@ -10,7 +10,6 @@
 
 #include "app/window_run.h"
 
-class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -43,7 +42,7 @@ public:
     // After new lines or rounds, and at the end of a run.
     void Refresh();
 
-    QLabel* StatusLine;
+    QLineEdit* StatusLine;  // read-only: it can be selected and copied
     QListView* Report;
     QLineEdit* FindField;
     QListWidget* FailingRounds;

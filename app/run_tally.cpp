@@ -5,6 +5,7 @@
 namespace tavro::app {
 
 TRoundClass ClassOf(const TRoundResult& r) {
+    if (r.verdict == TVerdict::CannotRun) return TRoundClass::NotJudged;
     if (r.generator.kind != soFinished || r.standard.kind != soFinished) return TRoundClass::ReferenceFailed;
     if (r.contestant.kind == soTimeLimitExceeded) return TRoundClass::OutOfTime;
     if (r.contestant.kind != soFinished) return TRoundClass::Crashed;
@@ -14,6 +15,7 @@ TRoundClass ClassOf(const TRoundResult& r) {
 
 std::string FailureText(const TRoundResult& r) {
     switch (ClassOf(r)) {
+    case TRoundClass::NotJudged: return "not judged (" + r.cannotRun + ")";
     case TRoundClass::ReferenceFailed:
         return r.generator.kind != soFinished ? "the data generated program failed" : "the standard program failed";
     case TRoundClass::OutOfTime: return "time limit exceeded";
@@ -35,6 +37,7 @@ std::string FailureText(const TRoundResult& r) {
 void TRunTally::Add(const TRoundResult& result) {
     ++rounds;
     switch (ClassOf(result)) {
+    case TRoundClass::NotJudged: ++notJudged; break;
     case TRoundClass::ReferenceFailed: ++referenceFailed; break;
     case TRoundClass::OutOfTime: ++outOfTime; break;
     case TRoundClass::Crashed: ++crashed; break;
@@ -51,6 +54,7 @@ std::string SummaryLine(const TRunTally& t, std::optional<std::uint64_t> seed, s
     if (t.checkerFailed) out += ", " + std::to_string(t.checkerFailed) + " checker failed";
     if (t.referenceFailed)
         out += ", " + std::to_string(t.referenceFailed) + " with a failing generator or standard program";
+    if (t.notJudged) out += ", " + std::to_string(t.notJudged) + " not judged";
     if (seed) out += "; seed " + std::to_string(*seed);
     out += ".";
     if (stoppedAt) out += " " + StoppedLine(*stoppedAt);

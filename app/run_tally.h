@@ -13,6 +13,7 @@ namespace tavro::app {
 
 // One class per round; the first that applies wins.
 enum class TRoundClass {
+    NotJudged,        // the tool could not see the round through: no verdict
     ReferenceFailed,  // the generator or the standard program did not end normally: no verdict
     OutOfTime,        // the contestant's program ran out of time
     Crashed,          // it ended otherwise than normally (runtime error, a limit, cannot start)
@@ -28,7 +29,7 @@ std::string FailureText(const TRoundResult& result);
 
 struct TRunTally {
     std::uint64_t rounds = 0, same = 0, different = 0, crashed = 0, outOfTime = 0, checkerFailed = 0,
-                  referenceFailed = 0;
+                  referenceFailed = 0, notJudged = 0;
     std::uint64_t Failures() const { return rounds - same; }
     void Add(const TRoundResult& result);
 };

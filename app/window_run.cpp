@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/prepare_run.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
 #include "engine/platform/files.h"
@@ -46,7 +45,7 @@ void TWindowRun::Start(const TWindowState& state) {
     std::optional<std::uint64_t> seed;
     if (state.options.expandPlaceholders && UsesSeed(state.fields.generator)) seed = RandomRunSeed();
     auto comparison = std::make_unique<TComparison>(resultPath_, RunOptionsOf(state.options, seed.value_or(0)));
-    PrepareRun(*comparison, source_);  // throws, and nothing has changed
+    comparison->Prepare(source_);  // throws, and nothing has been touched
     comparison_ = std::move(comparison);
 
     roundCount_ = static_cast<std::uint32_t>(StrToInt(source_.repeatCount));
@@ -121,9 +120,9 @@ void TWindowRun::Apply(TReportBatch batch) {
 
 void TWindowRun::Finish() {
     Apply(queue_.Take());
-    if (userStopped_ && tally_.rounds < roundCount_) {
-        // The round that was going, or would have gone next.
-        stoppedAt_ = static_cast<std::uint32_t>(1 + tally_.rounds);
+    // Only a Stop from the window: a run that stopped itself at a failure says so in its own line.
+    if (userStopped_ && comparison_->StoppedAtRound()) {
+        stoppedAt_ = comparison_->StoppedAtRound();
         const std::string line = StoppedLine(*stoppedAt_) + "\n";
         report_.AddLine(line);
         memo_.Append({line});

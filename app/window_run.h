@@ -43,7 +43,8 @@ public:
     // with nothing started and Memo1 as it was, EConvertError for a repeat
     // count or time limit that is no integer, and std::runtime_error with a
     // message for the user when the run cannot be made (placeholders that
-    // cannot be used, a folder that cannot be made, the scratch folder taken).
+    // cannot be used, a folder that cannot be made, the scratch folder taken:
+    // TRunError).
     void Start(const TWindowState& state);
     // Kills the running program; the run ends as soon as it can.
     void Stop();

@@ -114,6 +114,12 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_option("--output-limit", outputMb, "output size limit for every program, in MB")
         ->check(CLI::PositiveNumber);
     app.add_option("--checker", options.run.checker, "checker run as CMD input output answer");
+    app.add_option("--checker-time-limit", options.run.checkerTimeLimitMs,
+                   "checker's wall-clock time limit in milliseconds (default 10000)")
+        ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max() - 1));
+    app.add_option("--scratch", options.run.scratchDir,
+                   "scratch folder for the round's files (default Temp); one run at a time uses it")
+        ->type_name("DIR");
     app.add_option("--compare", compare, "built-in comparison: bytes (default), tokens or float:EPS");
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");

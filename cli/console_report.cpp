@@ -1,6 +1,8 @@
 #include "cli/console_report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/round_json.h"
 #include "engine/platform/process.h"
@@ -30,8 +32,11 @@ TConsoleReport::TConsoleReport(TOutputMode mode, bool withSeed, std::optional<st
 void TConsoleReport::Print(const std::string& text) {
     if (broken_) return;
     if (progress_) std::fputs("\r\033[K", stderr);
+    errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         broken_ = true;
+        pipeBroken_ = errno == EPIPE;
+        outputError_ = errno ? std::strerror(errno) : "short write";
         onBrokenOutput_();
     }
 }

@@ -33,6 +33,9 @@ public:
     // Prints what is still held back and clears the progress line.
     void Finish();
     const TTally& Tally() const { return tally_; }
+    // Why standard output could not be written, or "".
+    const std::string& OutputError() const { return outputError_; }
+    bool OutputPipeBroken() const { return pipeBroken_; }
 
 private:
     void Print(const std::string& text);
@@ -43,6 +46,8 @@ private:
     std::optional<std::uint64_t> totalRounds_;
     std::function<void()> onBrokenOutput_;
     bool broken_ = false;
+    std::string outputError_;
+    bool pipeBroken_ = false;
     std::vector<std::string> held_;  // the current round's lines, in quiet mode
     TTally tally_;
     bool progress_;

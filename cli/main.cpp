@@ -1,6 +1,5 @@
 // tavro: the comparison run from the command line.
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 
 #include "cli/cli_options.h"
@@ -8,28 +7,22 @@
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
+#include "engine/platform/containment.h"
+#include "engine/platform/interrupts.h"
 #include "engine/platform/process.h"
+#include "engine/run_error.h"
 
 namespace {
 
 constexpr int kExitSame = 0;
 constexpr int kExitFailures = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
+constexpr int kExitBrokenPipe = 141;
 
 std::atomic<tavro::TComparison*> gRunning{nullptr};
 
-extern "C" void OnStopSignal(int) {
+void StopRunning() noexcept {
     if (tavro::TComparison* run = gRunning.load()) run->RequestStop();
-}
-
-void InstallStopHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-    // A closed output pipe shows as a failed write, which stops the run.
-    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Chooses the run seed and says which, when the generator depends on one.
@@ -52,6 +45,9 @@ void WarnAboutJobs(unsigned jobs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any signal disposition changes: what the tool was started with
+    // is what its programs get.
+    tavro::platform::PrepareForRuns();
     tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     tavro::cli::TCliOptions& options = *parsed.options;
@@ -61,29 +57,44 @@ int main(int argc, char** argv) {
     tavro::TResultPath resultPath;
     if (options.source.saveResult) resultPath.SetResultPath(options.saveResult);
     tavro::TComparison comparison(resultPath, options.run);
-    tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
-                                      [&comparison] { comparison.RequestStop(); });
-    gRunning.store(&comparison);
-    InstallStopHandlers();
     try {
-        comparison.RunComparison(options.source, report);
+        comparison.Prepare(options.source);
     } catch (const tavro::EConvertError& e) {
         std::fprintf(stderr, "%s\n", tavro::WithClosingPeriod(e.what()).c_str());
         return kExitUsage;
-    } catch (const std::exception& e) {
+    } catch (const tavro::TRunError& e) {
         std::fprintf(stderr, "tavro: %s\n", tavro::WithClosingPeriod(e.what()).c_str());
+        if (std::string(e.what()).find("scratch folder") != std::string::npos)
+            std::fprintf(stderr, "tavro: pick another scratch folder with --scratch DIR\n");
         return kExitUsage;
+    }
+    tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
+                                      [&comparison] { comparison.RequestStop(); });
+    gRunning.store(&comparison);
+    tavro::platform::CatchInterrupts(StopRunning);
+    try {
+        comparison.RunComparison(options.source, report);
+    } catch (const std::exception& e) {
+        gRunning.store(nullptr);
+        std::fprintf(stderr, "tavro: %s\n", tavro::WithClosingPeriod(e.what()).c_str());
+        return kExitFailures;
     }
     gRunning.store(nullptr);
     report.Finish();
-    if (options.summary) {
+    if (options.summary && report.OutputError().empty()) {
         std::FILE* to = options.output == tavro::cli::TOutputMode::Json ? stderr : stdout;
         std::fprintf(to, "%s\n", tavro::cli::SummaryLine(report.Tally(), seed).c_str());
     }
-    if (comparison.StopRequested()) {
+    if (!report.OutputError().empty()) {
+        std::fprintf(stderr, "tavro: writing the report: %s\n", report.OutputError().c_str());
+        return report.OutputPipeBroken() ? kExitBrokenPipe : kExitFailures;
+    }
+    if (tavro::platform::TInterrupt interrupt = tavro::platform::FirstInterrupt();
+        interrupt != tavro::platform::TInterrupt::None && comparison.StopRequested()) {
         std::fprintf(stderr, "tavro: stopped after %llu rounds\n",
                      static_cast<unsigned long long>(report.Tally().rounds));
-        return kExitInterrupted;
+        return tavro::platform::InterruptExitStatus(interrupt);
     }
+    if (!comparison.CannotRunReason().empty() || comparison.ResultFileFailed()) return kExitFailures;
     return report.Tally().failed == 0 ? kExitSame : kExitFailures;
 }

@@ -32,6 +32,7 @@ const char* OutcomeName(TOutcomeKind kind) {
     case soMemoryLimitExceeded: return "memory limit exceeded";
     case soOutputLimitExceeded: return "output limit exceeded";
     case soStopped: return "stopped";
+    case soCannotRun: return "cannot run";
     }
     return "";
 }
@@ -40,7 +41,7 @@ std::string StageJson(const TStageOutcome& o) {
     std::string out = "{\"outcome\":" + Quoted(OutcomeName(o.kind));
     if (o.kind == soRuntimeError) out += ",\"exit_code\":" + std::to_string(o.exitCode);
     if (o.kind == soFinished) out += ",\"user_ms\":" + std::to_string(o.userTimeMs);
-    if (o.kind == soCannotStart) out += ",\"reason\":" + Quoted(o.reason);
+    if (o.kind == soCannotStart || o.kind == soCannotRun) out += ",\"reason\":" + Quoted(o.reason);
     out += ",\"peak_memory_kb\":" + std::to_string(o.peakMemoryKb);
     return out + "}";
 }
@@ -50,6 +51,7 @@ const char* VerdictName(TVerdict verdict) {
     case TVerdict::Same: return "same";
     case TVerdict::Different: return "different";
     case TVerdict::CheckerFailed: return "checker failed";
+    case TVerdict::CannotRun: return "cannot run";
     }
     return "";
 }

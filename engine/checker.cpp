@@ -15,12 +15,7 @@ TCheckerResult Failure(std::string why) {
     return result;
 }
 
-std::string FirstLine(const std::string& path) {
-    platform::TOpenResult in = platform::OpenForReading(path);
-    if (!in.file.IsOpen()) return {};
-    char buffer[512];
-    long n = platform::ReadSome(in.file.Fd(), buffer, sizeof buffer);
-    std::string text(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+std::string FirstLine(const std::string& text) {
     std::size_t end = text.find_first_of("\r\n");
     return end == std::string::npos ? text : text.substr(0, end);
 }
@@ -36,36 +31,52 @@ TCheckerResult FromExit(const platform::TProcessEnd& end) {
 
 }  // namespace
 
-TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files,
+TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop) {
     TParsedCommand command = SplitCommandWords(commandLine);
     if (!command.error.empty()) return Failure("cannot start (" + command.error + ")");
     command.argv.insert(command.argv.end(), {files.input, files.output, files.answer});
 
-    platform::TOpenResult null = platform::OpenForReading("/dev/null");
-    platform::TOpenResult nullOut = platform::CreateForWriting("/dev/null");
-    platform::TOpenResult err = platform::CreateForWriting(files.stderrCapture);
-    if (!null.file.IsOpen() || !nullOut.file.IsOpen() || !err.file.IsOpen())
-        return Failure("cannot start (" + files.stderrCapture + ": " + err.error + ")");
+    platform::TOpenResult null = platform::OpenNullDevice(false);
+    platform::TOpenResult nullOut = platform::OpenNullDevice(true);
+    if (!null.file.IsOpen() || !nullOut.file.IsOpen()) return Failure("cannot start (null device: " + null.error + ")");
+    // Its standard error through a pipe the wait drains, keeping the start only.
+    platform::TFileHandle errRead, errWrite;
+    std::string pipeError = platform::CreatePipe(errRead, errWrite);
+    if (!pipeError.empty()) return Failure("cannot start (" + pipeError + ")");
 
     platform::TSpawnRequest request;
     request.argv = std::move(command.argv);
     request.stdinFd = null.file.Fd();
     request.stdoutFd = nullOut.file.Fd();
-    request.stderrFd = err.file.Fd();
+    request.stderrFd = errWrite.Fd();
     std::string error;
     auto child = platform::TChildProcess::Spawn(request, error);
     if (!child) return Failure("cannot start (" + error + ")");
-    err.file.Close();
-    platform::TWaitStatus status = child->Wait(std::nullopt, stop.Fd());
+    errWrite.Close();
+    platform::TOutputDrain drain;
+    drain.fd = errRead.Fd();
+    platform::TWaitStatus status = child->Wait(std::chrono::milliseconds(timeLimitMs), stop.Fd(), &drain);
+    const std::string waitError = child->WaitError();
     platform::TProcessEnd end = child->KillGroupAndReap();
     if (status == platform::TWaitStatus::Stopped) {
         TCheckerResult stopped;
         stopped.verdict = TCheckerVerdict::Stopped;
         return stopped;
     }
+    if (status == platform::TWaitStatus::Failed || !end.error.empty()) {
+        TCheckerResult failed = Failure("cannot run (" + (waitError.empty() ? end.error : waitError) + ")");
+        failed.cannotRun = true;
+        return failed;
+    }
+    if (status == platform::TWaitStatus::StillRunning) {
+        TCheckerResult late = Failure("it ran past its time limit of " + std::to_string(timeLimitMs) + " ms");
+        late.firstStderrLine = FirstLine(drain.text);
+        return late;
+    }
     TCheckerResult result = FromExit(end);
-    result.firstStderrLine = FirstLine(files.stderrCapture);
+    result.exitCode = end.exitCode;
+    result.firstStderrLine = FirstLine(drain.text);
     return result;
 }
 

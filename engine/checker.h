@@ -2,6 +2,7 @@
 // order of contest checkers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tavro {
@@ -16,16 +17,23 @@ struct TCheckerResult {
     TCheckerVerdict verdict = TCheckerVerdict::Failed;
     std::string failure;      // for Failed: "exit code 3", "killed by signal 11", "cannot start (…)"
     std::string firstStderrLine;
+    std::uint32_t exitCode = 0;
+    // The tool could not see the checker through (a wait that failed): the
+    // run must not go on.
+    bool cannotRun = false;
 };
 
 struct TCheckerFiles {
     std::string input, output, answer;
-    std::string stderrCapture;  // scratch file for what the checker says
 };
 
-// Exit 0 accepts, 1 or 2 rejects; anything else, or a checker that cannot
-// run, is the checker's own failure and never a verdict on the solution.
-TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files,
+inline constexpr std::uint32_t kDefaultCheckerTimeLimitMs = 10000;
+
+// Exit 0 accepts, 1 or 2 rejects; anything else, a checker that cannot run or
+// one that outruns `timeLimitMs` of wall-clock time, is the checker's own
+// failure and never a verdict on the solution. Only the first few KiB of its
+// standard error are kept.
+TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop);
 
 }  // namespace tavro

@@ -1,15 +1,26 @@
 #include "engine/comparison_run.h"
 
+#include "engine/command_line.h"
 #include "engine/convert.h"
-#include "engine/parallel_rounds.h"
 #include "engine/placeholders.h"
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
+#include "engine/round_loop.h"
+#include "engine/run_error.h"
 
 namespace tavro {
 
+namespace {
+
+std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
 TComparison::TComparison(const TResultPath& resultPath, TRunOptions options)
-    : resultPath_(resultPath), options_(std::move(options)), scratch_(options_.scratchDir) {
+    : resultPath_(resultPath), options_(std::move(options)) {
     if (options_.jobs < 1) options_.jobs = 1;
     for (unsigned i = 0; i < options_.jobs; ++i) stops_.push_back(std::make_unique<platform::TStopEvent>());
 }
@@ -19,61 +30,86 @@ void TComparison::RequestStop() noexcept {
     for (auto& stop : stops_) stop->Raise();
 }
 
-TRunSettings TComparison::ReadSettings(TRunSource& window) {
-    TRunSettings settings;
-    settings.repeatCount = static_cast<std::uint32_t>(StrToInt(window.RepeatCountText()));
-    settings.timeLimitMs = static_cast<std::uint32_t>(StrToInt(window.TimeLimitText()));
-    return settings;
+void TComparison::CheckResultPath(TRunSource& window) const {
+    if (!window.SaveResult()) return;
+    const std::string& path = resultPath_.ResultPathAnsi();
+    if (path.empty()) return;  // the open reports it
+    struct TProgram {
+        const char* what;
+        std::string commandLine;
+    };
+    const TProgram programs[] = {{"the standard program", window.StandardCommand()},
+                                 {"the contestant's program", window.ContestantCommand()},
+                                 {"the data generator", window.GeneratorCommand()},
+                                 {"the checker", options_.checker}};
+    for (const TProgram& program : programs) {
+        if (program.commandLine.empty()) continue;
+        TParsedCommand command = ParseCommandLine(program.commandLine);
+        if (command.argv.empty()) continue;
+        const std::string file = platform::FindProgram(command.argv[0]);
+        if (!file.empty() && platform::SameFile(file, path))
+            throw TRunError("The result file " + path + " is " + program.what + "; choose another result file");
+    }
+    if (scratch_ && scratch_->Contains(path))
+        throw TRunError("The result file " + path + " lies in the scratch folder " + scratch_->Path() +
+                        ", which every run empties; choose another result file");
 }
 
-TRoundCommands TComparison::ReadCommands(TRunSource& window, std::uint32_t round) const {
-    TRoundCommands commands;
-    commands.standard = window.StandardCommand();
-    commands.contestant = window.ContestantCommand();
-    commands.generator = window.GeneratorCommand();
-    if (options_.expandPlaceholders)
-        commands.generator = ExpandPlaceholders(commands.generator, round, RoundSeed(options_.seed, round));
-    return commands;
+void TComparison::Prepare(TRunSource& window) {
+    if (settings_) return;
+    TRunSettings settings;
+    // Both numbers before anything is opened, so a typo never empties the
+    // result file.
+    settings.repeatCount = static_cast<std::uint32_t>(StrToInt(window.RepeatCountText()));
+    settings.timeLimitMs = static_cast<std::uint32_t>(StrToInt(window.TimeLimitText()));
+    const std::string containment = platform::PrepareForRuns();
+    if (!containment.empty()) throw TRunError("Cannot contain the programs: " + containment);
+    std::string error;
+    std::optional<platform::TScratchDir> opened = platform::TScratchDir::Open(options_.scratchDir, true, error);
+    if (!opened) throw TRunError(Capitalised(error));
+    scratch_.emplace(std::move(*opened));
+    try {
+        CheckResultPath(window);
+    } catch (...) {
+        scratch_->RemoveSelf();
+        scratch_.reset();
+        throw;
+    }
+    settings_ = settings;
 }
 
 void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
-    TResultFile resultFile;  // closed on every way out, a conversion error included
+    Prepare(window);
+    TResultFile resultFile;  // closed on every way out
     std::string warning = resultFile.OpenResultFile(window.SaveResult(), resultPath_);
-    if (!warning.empty()) report.Warning(warning);
-    platform::DisableCoreDumps();
-    TRunSettings settings = ReadSettings(window);
-    report.Clear();
-    platform::MakeDirectory(scratch_.dir);
-    RunRounds(window, report, settings, resultFile);
-    platform::RemoveDirectory(scratch_.dir);
-    resultFile.CloseResultFile();
-}
-
-void TComparison::RunRounds(TRunSource& window, TReportSink& report, const TRunSettings& settings,
-                            TResultFile& resultFile) {
-    if (options_.jobs > 1) {
-        TParallelRounds parallel(options_, scratch_, stops_, userStop_);
-        parallel.Run(settings, [&](std::uint32_t round) { return ReadCommands(window, round); }, window.IgnoreSpace(),
-                     window.SaveResult() ? &resultFile : nullptr, report);
-        return;
+    if (!warning.empty()) {
+        resultFileFailed_ = true;
+        report.Warning(warning);
     }
-    TRoundRunner runner(scratch_, *stops_[0], options_);
-    auto addLine = [&report](const std::string& text) { report.AddLine(text); };
-    auto ignoreSpace = [&window] { return window.IgnoreSpace(); };
-    // 64-bit counter: the largest repeat count must end, not wrap to 0.
-    for (std::uint64_t i = 0; i < settings.repeatCount; ++i) {
-        if (StopRequested()) return;
-        const auto round = static_cast<std::uint32_t>(options_.firstRound + i);
-        if (window.SaveResult()) resultFile.WriteRoundHeader(round);
-        TRoundResult result;
-        if (options_.expandPlaceholders) result.seed = RoundSeed(options_.seed, round);
-        if (!runner.Run(round, ReadCommands(window, round), settings.timeLimitMs, ignoreSpace, addLine, result))
-            return;
-        report.RoundFinished(result);
-        if (options_.stopOnFailure && result.Failed()) {
-            report.AddLine(FirstFailureLine(result));
-            return;
-        }
+    platform::DisableCoreDumps();
+    report.Clear();
+    TRoundLoop loop(options_, *scratch_, stops_, userStop_);
+    auto inputsFor = [&](std::uint32_t round) {
+        TRoundInputs inputs;
+        inputs.commands.standard = window.StandardCommand();
+        inputs.commands.contestant = window.ContestantCommand();
+        inputs.commands.generator = window.GeneratorCommand();
+        if (options_.expandPlaceholders)
+            inputs.commands.generator =
+                ExpandPlaceholders(inputs.commands.generator, round, RoundSeed(options_.seed, round));
+        inputs.ignoreSpace = window.IgnoreSpace();
+        return inputs;
+    };
+    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, report);
+    stoppedAt_ = end.stoppedAt;
+    cannotRun_ = end.cannotRun;
+    if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
+    scratch_->RemoveSelf();
+    scratch_.reset();
+    std::string closeError = resultFile.CloseResultFile();
+    if (!closeError.empty()) {
+        resultFileFailed_ = true;
+        report.Warning(closeError);
     }
 }
 

@@ -19,7 +19,7 @@ const std::string kCut = "...";
 // place of a difference: the line's first bytes and its most recent ones.
 class TTrackedOutput {
 public:
-    bool Open(const std::string& path) { return reader_.Open(path); }
+    bool Open(platform::TFileHandle file) { return reader_.Open(std::move(file)); }
     bool Failed() const { return reader_.Failed(); }
 
     // The next delivered byte, or kEnd; it stands at Line(), Column().
@@ -180,11 +180,11 @@ bool SameUpToDifference(bool ignoreSpace, TTrackedOutput& contestant, TTrackedOu
 
 }  // namespace
 
-std::vector<std::string> ExplainDifference(bool ignoreSpace, const std::string& outputPath,
-                                           const std::string& stdOutputPath) {
+static std::vector<std::string> ExplainOpened(bool ignoreSpace, platform::TFileHandle output,
+                                       platform::TFileHandle stdOutput) {
     TTrackedOutput contestant, standard;
-    bool contestantOk = contestant.Open(outputPath);
-    bool standardOk = standard.Open(stdOutputPath);
+    bool contestantOk = contestant.Open(std::move(output));
+    bool standardOk = standard.Open(std::move(stdOutput));
     if (!contestantOk || !standardOk) {
         if (contestantOk) contestant.Next();
         if (standardOk) standard.Next();
@@ -199,6 +199,18 @@ std::vector<std::string> ExplainDifference(bool ignoreSpace, const std::string& 
     std::string contestantLine = LineAtDifference(contestant);
     std::string standardLine = LineAtDifference(standard);
     return Explanation(first, contestantLine, standardLine);
+}
+
+std::vector<std::string> ExplainDifference(bool ignoreSpace, const std::string& outputPath,
+                                           const std::string& stdOutputPath) {
+    return ExplainOpened(ignoreSpace, platform::OpenForReading(outputPath).file,
+                         platform::OpenForReading(stdOutputPath).file);
+}
+
+std::vector<std::string> ExplainDifference(bool ignoreSpace, const platform::TFileHandle& output,
+                                           const platform::TFileHandle& stdOutput) {
+    return ExplainOpened(ignoreSpace, platform::ReopenForReading(output).file,
+                         platform::ReopenForReading(stdOutput).file);
 }
 
 }  // namespace tavro

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/files.h"
+
 namespace tavro {
 
 // Three report lines, each ending in a line feed: the first differing position
@@ -13,5 +15,8 @@ namespace tavro {
 // outputs are the same.
 std::vector<std::string> ExplainDifference(bool ignoreSpace, const std::string& outputPath,
                                            const std::string& stdOutputPath);
+// The same on two open files, each read from its start through a handle of its own.
+std::vector<std::string> ExplainDifference(bool ignoreSpace, const platform::TFileHandle& output,
+                                           const platform::TFileHandle& stdOutput);
 
 }  // namespace tavro

@@ -92,11 +92,17 @@ bool SameRest(TOutputReader& contestant, TOutputReader& standard, bool skipSpace
 
 }  // namespace
 
+namespace {
+bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFileHandle stdOutput,
+                   std::size_t bufferSize);
+}  // namespace
+
 TOutputReader::TOutputReader(std::size_t bufferSize) : buffer_(std::max<std::size_t>(bufferSize, 1)) {}
 
-bool TOutputReader::Open(const std::string& path) {
-    platform::TOpenResult opened = platform::OpenForReading(path);
-    file_ = std::move(opened.file);
+bool TOutputReader::Open(const std::string& path) { return Open(platform::OpenForReading(path).file); }
+
+bool TOutputReader::Open(platform::TFileHandle file) {
+    file_ = std::move(file);
     fill_ = pos_ = 0;
     ctrlZSeen_ = ended_ = failed_ = false;
     return file_.IsOpen();
@@ -152,9 +158,23 @@ int TOutputReader::Next() {
 
 bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::string& stdOutputPath,
                     std::size_t bufferSize) {
+    return CompareOpened(ignoreSpace, platform::OpenForReading(outputPath).file,
+                         platform::OpenForReading(stdOutputPath).file, bufferSize);
+}
+
+bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const platform::TFileHandle& stdOutput,
+                    std::size_t bufferSize) {
+    return CompareOpened(ignoreSpace, platform::ReopenForReading(output).file,
+                         platform::ReopenForReading(stdOutput).file, bufferSize);
+}
+
+namespace {
+
+bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFileHandle stdOutput,
+                   std::size_t bufferSize) {
     TOutputReader contestant(bufferSize);
     TOutputReader standard(bufferSize);
-    if (!contestant.Open(outputPath) || !standard.Open(stdOutputPath)) return false;
+    if (!contestant.Open(std::move(output)) || !standard.Open(std::move(stdOutput))) return false;
     bool same;
     if (ignoreSpace) {
         // An output's first byte is compared as it is, even a space.
@@ -169,5 +189,7 @@ bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::
     }
     return same && !contestant.Failed() && !standard.Failed();
 }
+
+}  // namespace
 
 }  // namespace tavro

@@ -22,6 +22,8 @@ public:
     explicit TOutputReader(std::size_t bufferSize = kDefaultCompareBufferSize);
 
     bool Open(const std::string& path);
+    // Takes over an open file and reads it from where it stands.
+    bool Open(platform::TFileHandle file);
     // The next delivered byte (0-255), or kEnd once the output is over.
     int Next();
     // The next run of delivered bytes, straight from the buffer; false at the end.
@@ -50,6 +52,10 @@ private:
 // output's very first is passed over. A file that cannot be opened or read is
 // never the same as anything.
 bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::string& stdOutputPath,
+                    std::size_t bufferSize = kDefaultCompareBufferSize);
+// The same on two open files, each read from its start through a handle of
+// its own, whatever has become of their names.
+bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const platform::TFileHandle& stdOutput,
                     std::size_t bufferSize = kDefaultCompareBufferSize);
 
 }  // namespace tavro

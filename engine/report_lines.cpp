@@ -25,6 +25,7 @@ std::string StageLine(TStageKind kind, const TStageOutcome& outcome) {
     case soMemoryLimitExceeded: return line + "Memory limit exceeded.\n";
     case soOutputLimitExceeded: return line + "Output limit exceeded.\n";
     case soStopped: return line + "Stopped.\n";
+    case soCannotRun: return line + "Cannot run (" + outcome.reason + ").\n";
     }
     return line + "\n";
 }

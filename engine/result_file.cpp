@@ -12,7 +12,9 @@ void TResultPath::SetResultPath(const std::string& path) {
 std::string TResultFile::OpenResultFile(bool save, const TResultPath& path) {
     if (!save) return {};
     count_ = 0;
+    writeError_.clear();
     const std::string& name = path.ResultPathAnsi();
+    name_ = name;
     if (name.empty()) return "Cannot open result file: no file was chosen";
     platform::TOpenResult opened = platform::CreateForReadWrite(name);
     file_ = std::move(opened.file);
@@ -29,10 +31,13 @@ void TResultFile::WriteRoundHeader(std::uint32_t round) {
     Write(std::string("\n") + kRuleLine);
 }
 
-void TResultFile::CloseResultFile() {
-    if (!file_.IsOpen()) return;
+std::string TResultFile::CloseResultFile() {
+    if (!file_.IsOpen()) return {};
     Flush();
+    if (writeError_.empty()) writeError_ = platform::CloseAfterWriting(file_);
     file_.Close();
+    if (writeError_.empty()) return {};
+    return "Cannot write result file " + name_ + ": " + writeError_;
 }
 
 void TResultFile::Write(std::string_view request) {
@@ -51,8 +56,10 @@ void TResultFile::Flush() {
         translated[n++] = buffer_[i];
     }
     count_ = 0;
-    // A failed write loses what it carried; later blocks are written as before.
-    platform::WriteAll(file_.Fd(), translated, n);
+    // A failed write loses what it carried; later blocks are written as
+    // before, and the first failure is told at the end.
+    std::string error;
+    if (!platform::WriteAll(file_.Fd(), translated, n, &error) && writeError_.empty()) writeError_ = error;
 }
 
 }  // namespace tavro

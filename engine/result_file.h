@@ -40,7 +40,9 @@ public:
     // opened, or an empty text; the run then goes on without a file.
     std::string OpenResultFile(bool save, const TResultPath& path);
     void WriteRoundHeader(std::uint32_t round);
-    void CloseResultFile();
+    // Returns why what was written did not all reach the file (a full disk),
+    // or an empty text.
+    std::string CloseResultFile();
 
     bool IsOpen() const { return file_.IsOpen(); }
 
@@ -49,6 +51,8 @@ private:
     void Flush();
 
     platform::TFileHandle file_;
+    std::string name_;
+    std::string writeError_;  // the first write that failed
     char buffer_[kBufferSize] = {};
     std::size_t count_ = 0;
 };

@@ -3,65 +3,122 @@
 #include "engine/checker.h"
 #include "engine/difference_explainer.h"
 #include "engine/platform/files.h"
+#include "engine/platform/scratch_dir.h"
 #include "engine/platform/stop_event.h"
 #include "engine/report_lines.h"
 #include "engine/token_compare.h"
 
 namespace tavro {
 
-void TScratchFiles::RemoveAll() const {
-    platform::RemoveFile(stdOutput);
-    platform::RemoveFile(output);
-    platform::RemoveFile(input);
-    platform::RemoveFile(checkerLog);
+// The round's three files, held open by the tool from their making to the
+// end of the round: everything the round reads of them goes through these.
+struct TRoundRunner::TFiles {
+    platform::TFileHandle input, stdOutput, output;
+};
+
+void TRoundRunner::RemoveAll() {
+    dir_.Remove(kStdOutputName);
+    dir_.Remove(kOutputName);
+    dir_.Remove(kInputName);
+}
+
+std::string TRoundRunner::DiskFull() const {
+    std::optional<std::uint64_t> free = dir_.FreeBytes();
+    if (!free || *free >= kScratchFullBytes) return {};
+    return "scratch disk full: " + std::to_string(*free) + " bytes free where " + dir_.Path() + " is";
 }
 
 bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs,
-                       const std::function<bool()>& ignoreSpace, const TLineCallback& line,
+                       bool ignoreSpace, const TLineCallback& line, const TLineCallback& warning,
                        TRoundResult& result) {
     result.round = round;
     result.generatorCommand = commands.generator;
     line(kRuleLine);
     line(RoundNumberLine(round));
     line(kRuleLine);
-    const TStagePaths standardPaths{files_.input, files_.stdOutput};
-    const TStagePaths contestantPaths{files_.input, files_.output};
+    auto cannotRun = [&](std::string why) {
+        result.verdict = TVerdict::CannotRun;
+        result.cannotRun = std::move(why);
+        RemoveAll();
+        return false;
+    };
+    std::string recreated;
+    std::string error = dir_.EnsureExists(recreated);
+    if (!error.empty()) return cannotRun(error);
+    if (!recreated.empty()) warning(recreated);
+
+    TFiles files;
     struct TStep {
         TStageKind kind;
+        const char* name;
         const std::string& command;
-        const TStagePaths& paths;
         std::uint32_t timeLimitMs;
+        platform::TFileHandle& output;
         TStageOutcome& outcome;
     };
     const TStep steps[] = {
-        {skGenerator, commands.generator, standardPaths, options_.generatorTimeLimitMs, result.generator},
-        {skStandard, commands.standard, standardPaths, options_.standardTimeLimitMs, result.standard},
-        {skContestant, commands.contestant, contestantPaths, timeLimitMs, result.contestant},
+        {skGenerator, kInputName, commands.generator, options_.generatorTimeLimitMs, files.input, result.generator},
+        {skStandard, kStdOutputName, commands.standard, options_.standardTimeLimitMs, files.stdOutput,
+         result.standard},
+        {skContestant, kOutputName, commands.contestant, timeLimitMs, files.output, result.contestant},
     };
     for (const TStep& step : steps) {
-        TStageLimits limits{step.timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
-        step.outcome = RunStage(step.kind, step.command, step.paths, limits, stop_);
+        platform::TOpenResult created = dir_.CreateFresh(step.name);
+        if (!created.file.IsOpen()) {
+            step.outcome.kind = soCannotRun;
+            step.outcome.reason = "cannot create " + dir_.PathOf(step.name) + ": " + created.error;
+        } else {
+            step.output = std::move(created.file);
+            TStageLimits limits{step.timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
+            step.outcome = RunStage(step.kind, step.command, step.kind == skGenerator ? nullptr : &files.input,
+                                    step.output, limits, stop_);
+        }
         if (step.outcome.kind == soStopped) {
-            files_.RemoveAll();
+            RemoveAll();
             return false;
         }
+        if (step.outcome.kind != soCannotRun) {
+            if (std::string full = DiskFull(); !full.empty()) {
+                step.outcome.kind = soCannotRun;
+                step.outcome.reason = full;
+            }
+        }
         line(StageLine(step.kind, step.outcome));
+        if (step.outcome.kind == soCannotRun) return cannotRun(step.outcome.reason);
     }
-    Judge(ignoreSpace(), line, result);
+    Judge(ignoreSpace, files, line, result);
+    if (!result.cannotRun.empty()) return cannotRun(result.cannotRun);
     if (result.verdict == TVerdict::CheckerFailed && stop_.IsRaised()) {
-        files_.RemoveAll();
+        RemoveAll();
         return false;
     }
-    if (!options_.keepDir.empty() && result.Failed()) Keep(line, result);
-    files_.RemoveAll();
+    if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
+    RemoveAll();
     return true;
 }
 
-void TRoundRunner::Judge(bool ignoreSpace, const TLineCallback& line, TRoundResult& result) {
+void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result) {
     std::vector<std::string> explanation;
     if (!options_.checker.empty()) {
-        TCheckerResult checked = RunChecker(options_.checker,
-                                            {files_.input, files_.output, files_.stdOutput, files_.checkerLog}, stop_);
+        // The checker reads the files by name: make sure the names still
+        // stand for what the programs wrote to their standard output.
+        for (auto [name, file] : {std::pair<const char*, platform::TFileHandle*>{kInputName, &files.input},
+                                  {kOutputName, &files.output},
+                                  {kStdOutputName, &files.stdOutput}}) {
+            std::string error = dir_.RestoreName(name, *file);
+            if (!error.empty()) {
+                result.cannotRun = "cannot hand the checker its files: " + error;
+                return;
+            }
+        }
+        TCheckerResult checked =
+            RunChecker(options_.checker,
+                       {dir_.PathOf(kInputName), dir_.PathOf(kOutputName), dir_.PathOf(kStdOutputName)},
+                       options_.checkerTimeLimitMs, stop_);
+        if (checked.cannotRun) {
+            result.cannotRun = "the checker: " + checked.failure;
+            return;
+        }
         if (checked.verdict == TCheckerVerdict::Stopped) {
             result.verdict = TVerdict::CheckerFailed;
             return;
@@ -73,13 +130,13 @@ void TRoundRunner::Judge(bool ignoreSpace, const TLineCallback& line, TRoundResu
         if (!checked.firstStderrLine.empty()) explanation.push_back("Checker: " + checked.firstStderrLine + "\n");
     } else if (options_.compareMode != TCompareMode::Bytes) {
         TTokenMode mode = options_.compareMode == TCompareMode::Float ? TTokenMode::Float : TTokenMode::Exact;
-        TTokenVerdict tokens = CompareTokens(files_.output, files_.stdOutput, mode, options_.floatEps);
+        TTokenVerdict tokens = CompareTokens(files.output, files.stdOutput, mode, options_.floatEps);
         result.verdict = tokens.same ? TVerdict::Same : TVerdict::Different;
         if (!tokens.same) explanation.push_back("First difference: " + tokens.firstDifference + ".\n");
     } else {
-        bool same = CompareOutputs(ignoreSpace, files_.output, files_.stdOutput, options_.compareBufferSize);
+        bool same = CompareOutputs(ignoreSpace, files.output, files.stdOutput, options_.compareBufferSize);
         result.verdict = same ? TVerdict::Same : TVerdict::Different;
-        if (!same && options_.Explains()) explanation = ExplainDifference(ignoreSpace, files_.output, files_.stdOutput);
+        if (!same && options_.Explains()) explanation = ExplainDifference(ignoreSpace, files.output, files.stdOutput);
     }
     result.same = result.verdict == TVerdict::Same;
     if (result.verdict == TVerdict::CheckerFailed)
@@ -90,18 +147,22 @@ void TRoundRunner::Judge(bool ignoreSpace, const TLineCallback& line, TRoundResu
         for (const std::string& text : explanation) line(text);
 }
 
-void TRoundRunner::Keep(const TLineCallback& line, TRoundResult& result) {
+void TRoundRunner::Keep(TFiles& files, const TLineCallback& line, TRoundResult& result) {
     const std::string base = options_.keepDir + "/round-" + std::to_string(result.round);
     std::string stem = base;
     // Never replace a case kept before: take the first free name.
     for (int n = 2; platform::Exists(stem + ".in") || platform::Exists(stem + ".ans") || platform::Exists(stem + ".out");
          ++n)
         stem = base + "-" + std::to_string(n);
-    const std::pair<const std::string&, std::string> copies[] = {
-        {files_.input, stem + ".in"}, {files_.stdOutput, stem + ".ans"}, {files_.output, stem + ".out"}};
+    const std::pair<const platform::TFileHandle&, std::string> copies[] = {
+        {files.input, stem + ".in"}, {files.stdOutput, stem + ".ans"}, {files.output, stem + ".out"}};
     for (const auto& [from, to] : copies) {
-        std::string error = platform::CopyFile(from, to);
+        platform::TOpenResult source = platform::ReopenForReading(from);
+        std::string error = source.file.IsOpen() ? platform::CopyToNewFile(source.file, to) : source.error;
         if (!error.empty()) {
+            // A case with a part missing is no case: take back what was kept of it.
+            for (const std::string& kept : result.keptFiles) platform::RemoveFile(kept);
+            result.keptFiles.clear();
             line("Cannot keep the round's files (" + error + ").\n");
             return;
         }

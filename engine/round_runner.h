@@ -10,20 +10,14 @@
 namespace tavro {
 
 namespace platform {
+class TScratchDir;
 class TStopEvent;
 }
 
-// The scratch files of one round, under one scratch directory.
-struct TScratchFiles {
-    explicit TScratchFiles(const std::string& dir)
-        : dir(dir),
-          input(dir + "/Input.txt"),
-          stdOutput(dir + "/StdOutput.txt"),
-          output(dir + "/Output.txt"),
-          checkerLog(dir + "/Checker.txt") {}
-    std::string dir, input, stdOutput, output, checkerLog;
-    void RemoveAll() const;  // failures are of no concern
-};
+// The names of a round's files in its scratch folder.
+inline constexpr const char* kInputName = "Input.txt";
+inline constexpr const char* kStdOutputName = "StdOutput.txt";
+inline constexpr const char* kOutputName = "Output.txt";
 
 struct TRoundCommands {
     std::string generator, standard, contestant;
@@ -31,21 +25,30 @@ struct TRoundCommands {
 
 using TLineCallback = std::function<void(const std::string&)>;
 
+// Below this much free space the scratch disk counts as full after a stage:
+// what a program wrote may have been cut, so the round proves nothing.
+inline constexpr std::uint64_t kScratchFullBytes = 64 * 1024;
+
 class TRoundRunner {
 public:
-    TRoundRunner(const TScratchFiles& files, const platform::TStopEvent& stop, const TRunOptions& options)
-        : files_(files), stop_(stop), options_(options) {}
+    TRoundRunner(platform::TScratchDir& dir, const platform::TStopEvent& stop, const TRunOptions& options)
+        : dir_(dir), stop_(stop), options_(options) {}
 
     // Runs the round, handing each report line to `line` as soon as it is
-    // known. False when a stop cut the round short; its files are gone either way.
-    bool Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs,
-             const std::function<bool()>& ignoreSpace, const TLineCallback& line, TRoundResult& result);
+    // known and trouble that is no line to `warning`. False when a stop cut
+    // the round short, or when the tool cannot go on (result.cannotRun says
+    // why); its files are gone either way.
+    bool Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs, bool ignoreSpace,
+             const TLineCallback& line, const TLineCallback& warning, TRoundResult& result);
 
 private:
-    void Judge(bool ignoreSpace, const TLineCallback& line, TRoundResult& result);
-    void Keep(const TLineCallback& line, TRoundResult& result);
+    struct TFiles;
+    void Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
+    void Keep(TFiles& files, const TLineCallback& line, TRoundResult& result);
+    void RemoveAll();
+    std::string DiskFull() const;
 
-    const TScratchFiles& files_;
+    platform::TScratchDir& dir_;
     const platform::TStopEvent& stop_;
     const TRunOptions& options_;
 };

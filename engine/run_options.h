@@ -33,6 +33,7 @@ struct TRunOptions {
     std::uint64_t outputLimitBytes = 0;   // 0: none
 
     std::string checker;  // command line; empty: the built-in comparison
+    std::uint32_t checkerTimeLimitMs = 10000;  // wall clock
     TCompareMode compareMode = TCompareMode::Bytes;
     double floatEps = 0;
 

@@ -50,7 +50,12 @@ struct TRunSettings {
     std::string generatorCommand;
 };
 
-enum class TVerdict { Same, Different, CheckerFailed };
+enum class TVerdict {
+    Same,
+    Different,
+    CheckerFailed,
+    CannotRun,  // the tool could not see the round through: no verdict at all
+};
 
 // How one round went, for front ends that want more than the lines.
 struct TRoundResult {
@@ -62,6 +67,7 @@ struct TRoundResult {
     bool same = false;              // verdict == Same
     std::string checkerFailure;     // for CheckerFailed: why
     std::vector<std::string> keptFiles;
+    std::string cannotRun;          // for CannotRun: why the run could not go on
 
     // The contestant's output was right and it ended normally.
     bool Passed() const { return same && contestant.kind == soFinished; }

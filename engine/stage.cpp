@@ -5,36 +5,22 @@
 #include "engine/platform/process.h"
 #include "engine/platform/stop_event.h"
 
-#include <csignal>
+#include <chrono>
 
 namespace tavro {
 
 namespace {
 
-struct TStageFiles {
-    platform::TFileHandle input;
-    platform::TFileHandle output;
-    std::string error;  // "<path>: <reason>" for the first that failed
-};
-
-// The input first, then the output, which is emptied even when the input fails,
-// so nothing of an earlier round can be taken for this one's output.
-TStageFiles OpenStageFiles(TStageKind kind, const TStagePaths& paths) {
-    TStageFiles files;
-    const std::string& inputPath = kind == skGenerator ? std::string("/dev/null") : paths.input;
-    const std::string& outputPath = kind == skGenerator ? paths.input : paths.output;
-    platform::TOpenResult in = platform::OpenForReading(inputPath);
-    if (!in.file.IsOpen()) files.error = inputPath + ": " + in.error;
-    files.input = std::move(in.file);
-    platform::TOpenResult out = platform::CreateForWriting(outputPath);
-    if (!out.file.IsOpen() && files.error.empty()) files.error = outputPath + ": " + out.error;
-    files.output = std::move(out.file);
-    return files;
-}
-
 TStageOutcome CannotStart(std::string reason) {
     TStageOutcome outcome;
     outcome.kind = soCannotStart;
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+TStageOutcome CannotRun(std::string reason) {
+    TStageOutcome outcome;
+    outcome.kind = soCannotRun;
     outcome.reason = std::move(reason);
     return outcome;
 }
@@ -45,10 +31,13 @@ TStageOutcome StoppedOutcome() {
     return outcome;
 }
 
-TStageOutcome FromEnd(const platform::TProcessEnd& end, const TStageLimits& limits) {
+TStageOutcome FromEnd(const platform::TProcessEnd& end, const TStageLimits& limits, bool outputTooLarge) {
     TStageOutcome outcome;
     outcome.peakMemoryKb = end.peakMemoryKb;
-    if (limits.outputLimitBytes && end.signaled && end.signal == SIGXFSZ) {
+    outcome.signal = end.signaled ? end.signal : 0;
+    // Only a normal end shows it in its line; the others keep it for summaries.
+    outcome.userTimeMs = end.userTimeMicros / 1000;
+    if (outputTooLarge || (limits.outputLimitBytes && end.signaled && end.signal == platform::FileSizeSignal())) {
         outcome.kind = soOutputLimitExceeded;
     } else if (limits.memoryLimitKb && static_cast<std::uint64_t>(end.peakMemoryKb) > limits.memoryLimitKb) {
         outcome.kind = soMemoryLimitExceeded;
@@ -58,42 +47,50 @@ TStageOutcome FromEnd(const platform::TProcessEnd& end, const TStageLimits& limi
     } else {
         outcome.kind = soFinished;
     }
-    // Only a normal end reports it in its line; the others keep it for summaries.
-    outcome.userTimeMs = end.userTimeMicros / 1000;
     return outcome;
 }
 
 }  // namespace
 
-TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const TStagePaths& paths,
-                       const TStageLimits& limits, const platform::TStopEvent& stop) {
+TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const platform::TFileHandle* input,
+                       const platform::TFileHandle& output, const TStageLimits& limits,
+                       const platform::TStopEvent& stop) {
     if (stop.IsRaised()) return StoppedOutcome();
-    TStageFiles files = OpenStageFiles(kind, paths);
-    if (!files.error.empty()) return CannotStart(files.error);
+    platform::TOpenResult in =
+        kind != skGenerator && input ? platform::ReopenForReading(*input) : platform::OpenNullDevice(false);
+    if (!in.file.IsOpen()) return CannotRun("cannot open the input: " + in.error);
     TParsedCommand command = ParseCommandLine(commandLine);
     if (!command.error.empty()) return CannotStart(command.error);
 
     platform::TSpawnRequest request;
     request.argv = std::move(command.argv);
-    request.stdinFd = files.input.Fd();
-    request.stdoutFd = files.output.Fd();
+    request.stdinFd = in.file.Fd();
+    request.stdoutFd = output.Fd();
     // A program that only maps memory it never touches is not held to the
     // limit, so the address-space cap leaves room and peak memory decides.
     request.addressSpaceBytes = limits.memoryLimitKb ? limits.memoryLimitKb * 1024 * 2 + (64u << 20) : 0;
-    request.fileSizeBytes = limits.outputLimitBytes;
+    // The output limit is judged on the output file's size; the file-size cap
+    // is only a backstop against filling the disk, set well above the limit
+    // and above the tool's standard error when that is a file, since it
+    // applies to every file the program writes.
+    if (limits.outputLimitBytes)
+        request.fileSizeBytes =
+            platform::StandardErrorFileSize() + limits.outputLimitBytes * 2 + (std::uint64_t{64} << 20);
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     std::optional<platform::TChildProcess> child = platform::TChildProcess::Spawn(request, error);
     if (!child) return CannotStart(error);
-    files.input.Close();
-    files.output.Close();
+    in.file.Close();
 
-    const auto started = std::chrono::steady_clock::now();
     std::optional<std::chrono::milliseconds> timeout;
     if (limits.timeLimitMs != kNoTimeLimit) timeout = std::chrono::milliseconds(limits.timeLimitMs);
     platform::TWaitStatus status = child->Wait(timeout, stop.Fd());
+    const std::string waitError = child->WaitError();
     platform::TProcessEnd end = child->KillGroupAndReap();
     const std::int64_t wallMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    if (status == platform::TWaitStatus::Failed) return CannotRun("waiting for the program: " + waitError);
+    if (!end.error.empty()) return CannotRun(end.error);
     if (status == platform::TWaitStatus::Stopped) return StoppedOutcome();
     if (status == platform::TWaitStatus::StillRunning) {
         TStageOutcome outcome;
@@ -103,9 +100,10 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const TS
         outcome.wallTimeMs = wallMs;
         return outcome;
     }
-    TStageOutcome outcome = FromEnd(end, limits);
+    const std::optional<std::uint64_t> size = platform::RegularFileSize(output);
+    if (!size) return CannotRun("the output file is no longer a regular file");
+    TStageOutcome outcome = FromEnd(end, limits, limits.outputLimitBytes && *size > limits.outputLimitBytes);
     outcome.wallTimeMs = wallMs;
-    outcome.signal = end.signaled ? end.signal : 0;
     return outcome;
 }
 

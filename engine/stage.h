@@ -7,6 +7,7 @@
 namespace tavro {
 
 namespace platform {
+class TFileHandle;
 class TStopEvent;
 }
 
@@ -20,6 +21,7 @@ enum TOutcomeKind {
     soMemoryLimitExceeded,
     soOutputLimitExceeded,
     soStopped,            // the run was asked to stop while it ran
+    soCannotRun,          // the tool itself could not go on (a wait failed, a full disk): no verdict
 };
 
 struct TStageOutcome {
@@ -29,16 +31,10 @@ struct TStageOutcome {
     std::int64_t wallTimeMs = 0;   // from start to end (or to the kill), when it ran
     std::int64_t peakMemoryKb = 0; // peak resident memory, when it ran
     int signal = 0;                // the signal that ended it, 0 when none
-    std::string reason;            // for soCannotStart: what failed and why
+    std::string reason;            // for soCannotStart and soCannotRun: what failed and why
 };
 
 inline constexpr std::uint32_t kNoTimeLimit = 4294967295u;
-
-// Where a stage's files are. The generator writes the input, the others read it.
-struct TStagePaths {
-    std::string input;
-    std::string output;
-};
 
 // Extra limits on a program under test; 0 means none.
 struct TStageLimits {
@@ -47,11 +43,13 @@ struct TStageLimits {
     std::uint64_t outputLimitBytes = 0;
 };
 
-// Runs one program: the generator reads nothing (/dev/null) and writes
-// paths.input; the standard and contestant programs read paths.input and write
-// paths.output. Standard error is the tool's own. Whatever the program started
-// is gone when this returns.
-TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const TStagePaths& paths,
-                       const TStageLimits& limits, const platform::TStopEvent& stop);
+// Runs one program with its standard output bound to `output`, a fresh file
+// the caller made, and its standard input read from the start of `input` (the
+// null device when there is none: the generator reads nothing). Standard
+// error is the tool's own. Whatever the program started is gone when this
+// returns. The output limit is judged on the size of `output`.
+TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const platform::TFileHandle* input,
+                       const platform::TFileHandle& output, const TStageLimits& limits,
+                       const platform::TStopEvent& stop);
 
 }  // namespace tavro

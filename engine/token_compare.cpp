@@ -28,8 +28,7 @@ bool IsSpace(int c) {
 // taken as they are: CR is whitespace anyway, and a Ctrl-Z is part of a token.
 class TTokenReader {
 public:
-    explicit TTokenReader(const std::string& path)
-        : file_(platform::OpenForReading(path).file), buffer_(kReadBufferSize) {}
+    explicit TTokenReader(platform::TFileHandle file) : file_(std::move(file)), buffer_(kReadBufferSize) {}
 
     bool IsOpen() const { return file_.IsOpen(); }
     bool Failed() const { return failed_; }
@@ -119,7 +118,7 @@ struct TSide {
     std::string head;   // how the token starts, for the message
     bool headLonger = false;
 
-    explicit TSide(const std::string& path) : reader(path) {}
+    explicit TSide(platform::TFileHandle file) : reader(std::move(file)) {}
 
     void StartToken() {
         present = reader.StartToken();
@@ -149,9 +148,9 @@ TTokenVerdict Different(std::string text) {
 
 }  // namespace
 
-TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode,
+static TTokenVerdict CompareOpened(platform::TFileHandle outputFile, platform::TFileHandle answerFile, TTokenMode mode,
                             double eps) {
-    TSide output(outputPath), answer(answerPath);
+    TSide output(std::move(outputFile)), answer(std::move(answerFile));
     if (!output.reader.IsOpen()) return Different("the contestant's output cannot be read");
     if (!answer.reader.IsOpen()) return Different("the standard output cannot be read");
     for (std::uint64_t index = 1;; ++index) {
@@ -167,6 +166,18 @@ TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& an
                              answer.Describe());
         if (!output.present) return {true, {}};
     }
+}
+
+TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode,
+                            double eps) {
+    return CompareOpened(platform::OpenForReading(outputPath).file, platform::OpenForReading(answerPath).file, mode,
+                         eps);
+}
+
+TTokenVerdict CompareTokens(const platform::TFileHandle& output, const platform::TFileHandle& answer,
+                            TTokenMode mode, double eps) {
+    return CompareOpened(platform::ReopenForReading(output).file, platform::ReopenForReading(answer).file, mode,
+                         eps);
 }
 
 }  // namespace tavro

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavro::platform {
@@ -39,6 +41,24 @@ TOpenResult CreateForWriting(const std::string& path);
 // Creates or empties the file for reading and writing (mode 0666, less the umask).
 TOpenResult CreateForReadWrite(const std::string& path);
 
+// A new read handle on the very file `file` is open on, at its start, whatever
+// has since become of its name.
+TOpenResult ReopenForReading(const TFileHandle& file);
+// The size of the open file, when it is a regular file.
+std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file);
+// Copies what is left to read in `from` to `to`; returns "" or the reason,
+// `toName` naming the target in it.
+std::string CopyBytes(const TFileHandle& from, const TFileHandle& to, const std::string& toName);
+// The size of the tool's own standard error when it is a regular file, else 0.
+std::uint64_t StandardErrorFileSize();
+// Makes sure what was written to the file has reached the disk, so that a
+// full disk shows; returns "" or why not.
+std::string CloseAfterWriting(TFileHandle& file);
+// A pipe, both ends close-on-exec, the read end non-blocking. Returns "" or why not.
+std::string CreatePipe(TFileHandle& readEnd, TFileHandle& writeEnd);
+// The system's null device, for reading or for writing.
+TOpenResult OpenNullDevice(bool forWriting);
+
 // Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
 long ReadSome(int fd, void* buffer, std::size_t size);
 // Writes all of `size` bytes unless an error stops it; returns whether all went out.
@@ -53,8 +73,13 @@ bool IsDirectory(const std::string& path);
 // Makes the directory and any missing parents; returns the reason on failure.
 std::string MakeDirectories(const std::string& path);
 bool Exists(const std::string& path);
-// Copies a file's bytes; returns the reason on failure, empty on success.
-std::string CopyFile(const std::string& from, const std::string& to);
+// Writes a copy of `from` as the new file `to` under a temporary name and then
+// renames it into place, so that a failed or cut-short copy never stands under
+// the final name, and nothing already there is replaced. Returns "" or why.
+std::string CopyToNewFile(const TFileHandle& from, const std::string& to);
+// Whether both paths name the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
 
 std::string ErrorText(int errnum);
 

@@ -117,21 +117,78 @@ std::string MakeDirectories(const std::string& path) {
     return {};
 }
 
-std::string CopyFile(const std::string& from, const std::string& to) {
-    TOpenResult in = OpenForReading(from);
-    if (!in.file.IsOpen()) return from + ": " + in.error;
-    // O_EXCL: a kept file never replaces something already there.
-    TOpenResult out = OpenWith(to, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (!out.file.IsOpen()) return to + ": " + out.error;
+TOpenResult ReopenForReading(const TFileHandle& file) {
+    // Through /proc the open file itself is reached, not whatever its name now is.
+    return OpenWith("/proc/self/fd/" + std::to_string(file.Fd()), O_RDONLY);
+}
+
+std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file) {
+    struct stat st;
+    if (::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string CopyBytes(const TFileHandle& from, const TFileHandle& to, const std::string& toName) {
     char buffer[1 << 16];
     for (;;) {
-        long n = ReadSome(in.file.Fd(), buffer, sizeof buffer);
-        if (n < 0) return from + ": " + ErrorText(errno);
-        if (n == 0) return {};
+        long n = ReadSome(from.Fd(), buffer, sizeof buffer);
+        if (n < 0) return "reading: " + ErrorText(errno);
+        if (n == 0) break;
         std::string error;
-        if (!WriteAll(out.file.Fd(), buffer, static_cast<std::size_t>(n), &error))
-            return to + ": " + error;
+        if (!WriteAll(to.Fd(), buffer, static_cast<std::size_t>(n), &error)) return toName + ": " + error;
     }
+    // A full disk may show only when the data is written out.
+    if (::fsync(to.Fd()) != 0 && errno != EINVAL && errno != EROFS) return toName + ": " + ErrorText(errno);
+    return {};
+}
+
+std::uint64_t StandardErrorFileSize() {
+    struct stat st;
+    if (::fstat(2, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string CloseAfterWriting(TFileHandle& file) {
+    // Character devices and pipes cannot be synced, and need not be.
+    if (::fsync(file.Fd()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return ErrorText(errno);
+    int fd = file.Release();
+    if (::close(fd) != 0 && errno != EINTR) return ErrorText(errno);
+    return {};
+}
+
+std::string CreatePipe(TFileHandle& readEnd, TFileHandle& writeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return "pipe: " + ErrorText(errno);
+    readEnd = TFileHandle(AboveStandardStreams(fds[0]));
+    writeEnd = TFileHandle(AboveStandardStreams(fds[1]));
+    if (!readEnd.IsOpen() || !writeEnd.IsOpen()) return "pipe: " + ErrorText(errno);
+    ::fcntl(readEnd.Fd(), F_SETFL, O_NONBLOCK);
+    return {};
+}
+
+TOpenResult OpenNullDevice(bool forWriting) { return OpenWith("/dev/null", forWriting ? O_WRONLY : O_RDONLY); }
+
+std::string CopyToNewFile(const TFileHandle& from, const std::string& to) {
+    std::size_t slash = to.find_last_of('/');
+    const std::string temporary = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + "." +
+                                  to.substr(slash == std::string::npos ? 0 : slash + 1) + ".part-" +
+                                  std::to_string(::getpid());
+    TOpenResult out = OpenWith(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (!out.file.IsOpen()) return temporary + ": " + out.error;
+    std::string error = CopyBytes(from, out.file, to);
+    out.file.Close();
+    if (error.empty()) {
+        // link() fails when `to` exists, so a kept file is never replaced.
+        if (::link(temporary.c_str(), to.c_str()) != 0) error = to + ": " + ErrorText(errno);
+    }
+    ::unlink(temporary.c_str());
+    return error;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 }  // namespace tavro::platform

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "engine/platform/containment.h"
 
 namespace tavro::platform {
 
@@ -21,6 +24,15 @@ struct TSpawnRequest {
     std::uint64_t fileSizeBytes = 0;
 };
 
+// A pipe the wait reads from while the program runs, keeping the first
+// `cap` bytes and passing over the rest, so a chatty program never blocks on
+// it nor fills memory.
+struct TOutputDrain {
+    int fd = -1;
+    std::size_t cap = 4096;
+    std::string text;
+};
+
 // How an ended program finished.
 struct TProcessEnd {
     std::uint32_t exitCode = 0;      // exit status, or 128 + signal number
@@ -28,9 +40,17 @@ struct TProcessEnd {
     int signal = 0;
     std::int64_t userTimeMicros = 0; // includes descendants it waited for
     std::int64_t peakMemoryKb = 0;
+    // Non-empty when the program's end could not be learnt or what it left
+    // could not be cleared away; nothing else in here then holds.
+    std::string error;
 };
 
-enum class TWaitStatus { Ended, StillRunning, Stopped };
+enum class TWaitStatus {
+    Ended,
+    StillRunning,  // the time ran out; a stopped or traced program is still running
+    Stopped,       // the stop descriptor became readable
+    Failed,        // the wait itself failed; see WaitError()
+};
 
 // A started program in a process group of its own. The destructor kills the
 // group and reaps the program if nobody did, so no program outlives its owner.
@@ -47,25 +67,40 @@ public:
     static std::optional<TChildProcess> Spawn(const TSpawnRequest& request, std::string& error);
 
     // Waits until the program ends, `timeout` passes (none: no limit) or
-    // `stopFd` becomes readable (-1: not watched).
-    TWaitStatus Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd);
+    // `stopFd` becomes readable (-1: not watched), reading `drain` meanwhile.
+    TWaitStatus Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd, TOutputDrain* drain = nullptr);
+    const std::string& WaitError() const { return waitError_; }
 
-    // Kills whatever is left of the program's process group and reaps the
-    // program. Call after Wait; also right away to make it end.
+    // Kills the program and everything it started, wherever they went, and
+    // reaps the program. Call after Wait; also right away to make it end.
     TProcessEnd KillGroupAndReap();
 
     pid_t Pid() const { return pid_; }
 
 private:
-    TChildProcess(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+    TChildProcess(pid_t pid, int pidfd, std::unique_ptr<TStageContainer> container)
+        : pid_(pid), pidfd_(pidfd), container_(std::move(container)) {}
     void Abandon() noexcept;
+    TWaitStatus PollingWait(std::optional<std::chrono::milliseconds> timeout, int stopFd, TOutputDrain* drain);
 
     pid_t pid_ = -1;   // -1 once reaped
     int pidfd_ = -1;
+    std::unique_ptr<TStageContainer> container_;
+    std::string waitError_;
 };
+
+// For tests: wait without pidfds, as on kernels that have none.
+void WaitWithoutPidfds(bool on);
 
 // Makes programs started from now on leave no core file when they crash.
 void DisableCoreDumps();
+
+// The file that starting `program` would run: itself when it holds a slash,
+// else the first match in PATH; "" when there is none.
+std::string FindProgram(const std::string& program);
+
+// The signal the system sends a program that outgrows its file-size limit.
+int FileSizeSignal();
 
 // Number of processors the tool may use.
 unsigned ProcessorCount();

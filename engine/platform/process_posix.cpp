@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <atomic>
 #include <linux/close_range.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -38,7 +41,31 @@ std::vector<std::string> ExecCandidates(const std::string& program) {
     return out;
 }
 
-int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+std::atomic<bool> gNoPidfds{false};
+
+int PidfdOpen(pid_t pid) {
+    if (gNoPidfds.load()) return -1;
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// What the vfork child needs, worked out before the fork.
+struct TChildSetup {
+    pid_t parent;
+    int joinFd;            // the stage's cgroup.procs, or -1
+    bool keepIgnored[32];  // signals the tool was started with ignored
+};
+
+// Keeps the first `cap` bytes the pipe delivers; false once it is closed.
+bool DrainSome(TOutputDrain& drain) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(drain.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 && errno == EAGAIN;
+        std::size_t room = drain.cap > drain.text.size() ? drain.cap - drain.text.size() : 0;
+        drain.text.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+    }
+}
 
 std::int64_t MonotonicMillis() {
     timespec ts;
@@ -53,9 +80,17 @@ void SetLimit(int resource, std::uint64_t bytes) {
 
 // Runs in the vfork child, which shares the parent's memory: only
 // async-signal-safe calls, no allocation, never returns.
-[[noreturn]] void ExecChild(const TSpawnRequest& request, char* const* argv,
+[[noreturn]] void ExecChild(const TSpawnRequest& request, const TChildSetup& setup, char* const* argv,
                             const std::vector<const char*>& candidates, volatile int* execErrno) {
     ::setpgid(0, 0);
+    // Into the stage's cgroup before anything of the program runs.
+    if (setup.joinFd >= 0 && ::write(setup.joinFd, "0", 1) != 1) {
+        *execErrno = errno;
+        ::_exit(127);
+    }
+    // A tool killed outright takes its running program with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    if (::getppid() != setup.parent) ::_exit(127);
     if (::dup2(request.stdinFd, 0) < 0 || ::dup2(request.stdoutFd, 1) < 0 ||
         (request.stderrFd >= 0 && ::dup2(request.stderrFd, 2) < 0)) {
         *execErrno = errno;
@@ -65,10 +100,13 @@ void SetLimit(int resource, std::uint64_t bytes) {
     ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
     if (request.addressSpaceBytes) SetLimit(RLIMIT_AS, request.addressSpaceBytes);
     if (request.fileSizeBytes) SetLimit(RLIMIT_FSIZE, request.fileSizeBytes);
-    struct sigaction dfl {};
+    // Our handlers are gone at exec anyway; what the tool was started
+    // ignoring (nohup) the programs keep ignoring.
+    struct sigaction dfl {}, ign {};
     dfl.sa_handler = SIG_DFL;
+    ign.sa_handler = SIG_IGN;
     for (int sig = 1; sig < 32; ++sig) {
-        if (sig != SIGKILL && sig != SIGSTOP) ::sigaction(sig, &dfl, nullptr);
+        if (sig != SIGKILL && sig != SIGSTOP) ::sigaction(sig, setup.keepIgnored[sig] ? &ign : &dfl, nullptr);
     }
     sigset_t empty;
     sigemptyset(&empty);
@@ -86,8 +124,10 @@ void SetLimit(int resource, std::uint64_t bytes) {
 
 }  // namespace
 
+void WaitWithoutPidfds(bool on) { gNoPidfds.store(on); }
+
 TChildProcess::TChildProcess(TChildProcess&& other) noexcept
-    : pid_(other.pid_), pidfd_(other.pidfd_) {
+    : pid_(other.pid_), pidfd_(other.pidfd_), container_(std::move(other.container_)) {
     other.pid_ = -1;
     other.pidfd_ = -1;
 }
@@ -97,6 +137,7 @@ TChildProcess& TChildProcess::operator=(TChildProcess&& other) noexcept {
         Abandon();
         pid_ = other.pid_;
         pidfd_ = other.pidfd_;
+        container_ = std::move(other.container_);
         other.pid_ = -1;
         other.pidfd_ = -1;
     }
@@ -123,6 +164,15 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     std::vector<const char*> candidates;
     for (const std::string& c : candidateStore) candidates.push_back(c.c_str());
 
+    error = PrepareForRuns();
+    if (!error.empty()) return std::nullopt;
+    auto container = std::make_unique<TStageContainer>();
+    if (!container->Create(error)) return std::nullopt;
+    TChildSetup setup{::getpid(), container->JoinFd(), {}};
+    for (int sig = 1; sig < 32; ++sig) setup.keepIgnored[sig] = IgnoredAtStart(sig);
+
+    // No sweep of orphans may see the new program before it is registered.
+    std::unique_lock spawnLock(SpawnLock());
     // Every signal stays blocked while the child shares our memory, so no
     // handler of ours can run in it before it has reset them.
     sigset_t all, original;
@@ -130,36 +180,30 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     ::pthread_sigmask(SIG_SETMASK, &all, &original);
     volatile int execErrno = 0;
     pid_t pid = ::vfork();
-    if (pid == 0) ExecChild(request, argv.data(), candidates, &execErrno);
+    if (pid == 0) ExecChild(request, setup, argv.data(), candidates, &execErrno);
     int forkErrno = errno;
+    if (pid > 0) RegisterLeaderLocked(pid);
+    spawnLock.unlock();
     ::pthread_sigmask(SIG_SETMASK, &original, nullptr);
 
     if (pid < 0) {
         error = "vfork: " + std::string(std::strerror(forkErrno));
         return std::nullopt;
     }
+    int pidfd = execErrno != 0 ? -1 : PidfdOpen(pid);
+    TChildProcess child(pid, pidfd, std::move(container));
     if (execErrno != 0) {
-        int status;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        child.KillGroupAndReap();
         error = std::strerror(execErrno);
         return std::nullopt;
     }
-    int pidfd = PidfdOpen(pid);
-    return TChildProcess(pid, pidfd);
+    return child;
 }
 
-TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd) {
+TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd, TOutputDrain* drain) {
     if (pid_ <= 0) return TWaitStatus::Ended;
-    if (pidfd_ < 0) {
-        // No pidfd (an old kernel): a plain wait, which neither times out nor stops.
-        siginfo_t info{};
-        while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-        }
-        return TWaitStatus::Ended;
-    }
-    pollfd fds[2] = {{pidfd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    const nfds_t count = stopFd >= 0 ? 2 : 1;
+    if (pidfd_ < 0) return PollingWait(timeout, stopFd, drain);
+    pollfd fds[3] = {{pidfd_, POLLIN, 0}, {stopFd, POLLIN, 0}, {drain ? drain->fd : -1, POLLIN, 0}};
     const std::int64_t deadline = timeout ? MonotonicMillis() + timeout->count() : 0;
     for (;;) {
         int waitMs = -1;
@@ -167,31 +211,89 @@ TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout
             std::int64_t left = deadline - MonotonicMillis();
             waitMs = left <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
         }
-        int n = ::poll(fds, count, waitMs);
+        int n = ::poll(fds, 3, waitMs);
         if (n < 0 && errno == EINTR) continue;
-        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return TWaitStatus::Ended;
-        if (n > 0 && count == 2 && (fds[1].revents & POLLIN)) return TWaitStatus::Stopped;
-        if (n == 0 && timeout && deadline - MonotonicMillis() <= 0) break;
-        if (n < 0) break;
+        if (n < 0) {
+            waitError_ = std::string("poll: ") + std::strerror(errno);
+            return TWaitStatus::Failed;
+        }
+        if (fds[2].fd >= 0 && fds[2].revents && !DrainSome(*drain)) fds[2].fd = -1;
+        if (fds[0].revents & (POLLIN | POLLHUP)) break;
+        if (fds[0].revents & (POLLERR | POLLNVAL)) {
+            waitError_ = "poll: the process descriptor failed";
+            return TWaitStatus::Failed;
+        }
+        if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) return TWaitStatus::Stopped;
+        if (n == 0 && timeout && deadline - MonotonicMillis() <= 0) {
+            // A program that ended as the time ran out counts as ended.
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid_)
+                break;
+            return TWaitStatus::StillRunning;
+        }
     }
-    // A program that ended between the end of the wait and this look counts as ended.
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == pid_)
-        return TWaitStatus::Ended;
-    return TWaitStatus::StillRunning;
+    if (drain && fds[2].fd >= 0) DrainSome(*drain);
+    return TWaitStatus::Ended;
+}
+
+// Without a pidfd there is nothing to poll for the program's end, so look at
+// it every few milliseconds while the stop and the drain are polled.
+TWaitStatus TChildProcess::PollingWait(std::optional<std::chrono::milliseconds> timeout, int stopFd,
+                                       TOutputDrain* drain) {
+    constexpr int kTickMs = 5;
+    pollfd fds[2] = {{stopFd, POLLIN, 0}, {drain ? drain->fd : -1, POLLIN, 0}};
+    const std::int64_t deadline = timeout ? MonotonicMillis() + timeout->count() : 0;
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+            waitError_ = std::string("waitid: ") + std::strerror(errno);
+            return TWaitStatus::Failed;
+        }
+        if (info.si_pid == pid_) break;
+        int waitMs = kTickMs;
+        if (timeout) {
+            std::int64_t left = deadline - MonotonicMillis();
+            if (left <= 0) return TWaitStatus::StillRunning;
+            waitMs = static_cast<int>(std::min<std::int64_t>(left, kTickMs));
+        }
+        int n = ::poll(fds, 2, waitMs);
+        if (n < 0 && errno != EINTR) {
+            waitError_ = std::string("poll: ") + std::strerror(errno);
+            return TWaitStatus::Failed;
+        }
+        if (n > 0 && fds[1].fd >= 0 && fds[1].revents && !DrainSome(*drain)) fds[1].fd = -1;
+        if (n > 0 && fds[0].fd >= 0 && (fds[0].revents & POLLIN)) return TWaitStatus::Stopped;
+    }
+    if (drain && fds[1].fd >= 0) DrainSome(*drain);
+    return TWaitStatus::Ended;
 }
 
 TProcessEnd TChildProcess::KillGroupAndReap() {
     TProcessEnd end;
     if (pid_ <= 0) return end;
-    // The leader is not reaped yet, so its group id cannot have been reused.
+    if (container_) container_->Kill();
+    // By its pid as well as its group: it may have left the group. The leader
+    // is not reaped yet, so neither id can have been reused.
+    if (pidfd_ < 0 || ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0) != 0) ::kill(pid_, SIGKILL);
     ::kill(-pid_, SIGKILL);
     int status = 0;
     rusage usage{};
-    while (::wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+    pid_t got;
+    while ((got = ::wait4(pid_, &status, 0, &usage)) < 0 && errno == EINTR) {
     }
+    const int waitErrno = errno;
+    ForgetLeader(pid_);
     pid_ = -1;
+    if (container_) {
+        std::string left = container_->Collect();
+        container_.reset();
+        if (!left.empty()) end.error = left;
+    }
+    if (got < 0) {
+        end.error = std::string("wait4: ") + std::strerror(waitErrno);
+        return end;
+    }
     if (WIFSIGNALED(status)) {
         end.signaled = true;
         end.signal = WTERMSIG(status);
@@ -210,6 +312,16 @@ void DisableCoreDumps() {
     lim.rlim_cur = 0;
     ::setrlimit(RLIMIT_CORE, &lim);
 }
+
+std::string FindProgram(const std::string& program) {
+    for (const std::string& candidate : ExecCandidates(program)) {
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
+    }
+    return {};
+}
+
+int FileSizeSignal() { return SIGXFSZ; }
 
 bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
 

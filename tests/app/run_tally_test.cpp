@@ -40,6 +40,12 @@ TEST(RunTally, EachRoundFallsInOneClassNamedInWords) {
     checker.checkerFailure = "exit code 3";
     EXPECT_EQ(ClassOf(checker), TRoundClass::CheckerFailed);
     EXPECT_EQ(FailureText(checker), "checker failed (exit code 3)");
+    // A round the tool could not see through is never called different.
+    TRoundResult unseen = Round(soFinished, false);
+    unseen.verdict = TVerdict::CannotRun;
+    unseen.cannotRun = "the scratch disk is full";
+    EXPECT_EQ(ClassOf(unseen), TRoundClass::NotJudged);
+    EXPECT_EQ(FailureText(unseen), "not judged (the scratch disk is full)");
 }
 
 TEST(RunTally, SummaryCountsEveryClassAndSaysWhereAStopCameIn) {

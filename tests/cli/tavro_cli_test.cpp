@@ -81,7 +81,8 @@ TEST_F(TavroCliTest, SaveResultWritesTheBlocksOrSaysWhyNot) {
     EXPECT_EQ(saved.exitCode, 0u);
     EXPECT_EQ(test::ReadFile(dir / "res.txt").size(), 219u);
     test::TCliResult failed = Run(Args(Fixture("sum"), {"--save-result", "out/res.txt"}));
-    EXPECT_EQ(failed.exitCode, 0u);
+    // The rounds all run, but what was asked for was not done.
+    EXPECT_EQ(failed.exitCode, 1u);
     EXPECT_EQ(failed.err, "tavro: Cannot open result file out/res.txt: No such file or directory\n");
     EXPECT_EQ(std::count(failed.out.begin(), failed.out.end(), '\n'), 7);
 }

@@ -90,16 +90,22 @@ TEST_F(ResultFileRunTest, TheFileFillsOnlyWhenTheBufferOverflows) {
     EXPECT_EQ(test::ReadFile(result()).size(), 9u * 73);
 }
 
-TEST_F(ResultFileRunTest, ARunThatNeverStartsLeavesTheFileEmpty) {
-    for (const char* repeat : {"abc", "0"}) {
+TEST_F(ResultFileRunTest, ATypoInANumberNeverEmptiesTheFileButNoRoundsDo) {
+    struct TCase {
+        const char* repeat;
+        const char* timeLimit;
+        const char* left;
+    };
+    const TCase cases[] = {{"abc", "1000", "old"}, {"10O", "1000", "old"}, {"2", "1e3", "old"}, {"0", "1000", ""}};
+    for (const TCase& c : cases) {
         test::WriteFile(result(), "old");
-        source.repeatCount = repeat;
+        source.repeatCount = c.repeat;
+        source.timeLimit = c.timeLimit;
         try {
             Run();
         } catch (const EConvertError&) {
         }
-        EXPECT_TRUE(test::PathExists(result())) << repeat;
-        EXPECT_EQ(test::ReadFile(result()), "") << repeat;
+        EXPECT_EQ(test::ReadFile(result()), c.left) << c.repeat << " " << c.timeLimit;
     }
 }
 

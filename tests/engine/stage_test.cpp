@@ -3,6 +3,8 @@
 #include <regex>
 #include <thread>
 
+#include "engine/platform/files.h"
+#include "engine/platform/scratch_dir.h"
 #include "engine/platform/stop_event.h"
 #include "engine/report_lines.h"
 #include "engine/stage.h"
@@ -15,12 +17,21 @@ using test::Fixture;
 
 class RunStageTest : public ::testing::Test {
 protected:
+    // The generator writes Input.txt; the others read it and write Output.txt.
     TStageOutcome Run(TStageKind kind, const std::string& command, std::uint32_t timeLimitMs = kNoTimeLimit) {
         TStageLimits limits;
         limits.timeLimitMs = timeLimitMs;
-        return RunStage(kind, command, Paths(), limits, stop);
+        std::string error;
+        std::optional<platform::TScratchDir> scratch = platform::TScratchDir::Open(dir.Path(), false, error);
+        EXPECT_TRUE(scratch) << error;
+        if (kind == skGenerator) {
+            platform::TOpenResult out = scratch->CreateFresh("Input.txt");
+            return RunStage(kind, command, nullptr, out.file, limits, stop);
+        }
+        platform::TOpenResult in = platform::OpenForReading(dir / "Input.txt");
+        platform::TOpenResult out = scratch->CreateFresh("Output.txt");
+        return RunStage(kind, command, &in.file, out.file, limits, stop);
     }
-    TStagePaths Paths() const { return {dir / "Input.txt", dir / "Output.txt"}; }
     std::string Input() const { return test::ReadFile(dir / "Input.txt"); }
     std::string Output() const { return test::ReadFile(dir / "Output.txt"); }
 
@@ -55,16 +66,6 @@ TEST_F(RunStageTest, EveryWayAProgramEndsHasItsReportLine) {
         std::string line = StageLine(c.kind, Run(c.kind, c.command, c.limit));
         EXPECT_TRUE(std::regex_match(line, std::regex(c.line))) << c.command << " gave: " << line;
     }
-}
-
-TEST_F(RunStageTest, AScratchFileThatCannotBeOpenedIsReportedByName) {
-    TStageOutcome outcome = Run(skStandard, Fixture("sum"));  // no Input.txt yet
-    EXPECT_EQ(StageLine(skStandard, outcome),
-              "Executing Standard Program: Cannot start (" + dir.Path() + "/Input.txt: No such file or directory).\n");
-    // The output is emptied all the same, so nothing stale is compared.
-    test::WriteFile(dir / "Output.txt", "stale");
-    Run(skStandard, Fixture("sum"));
-    EXPECT_EQ(Output(), "");
 }
 
 TEST_F(RunStageTest, StreamsAreBoundToTheScratchFiles) {

@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(form_->Button4->text(), QString("Compare!"));
     }
 
-    void refusedRunStillEmptiesTheResultFile() {
+    void refusedRunLeavesTheResultFileAlone() {
         const QString result = dir_->File("result.txt");
         WriteFile(result, "old blocks");
         TScriptedDialogs dialogs({result});
@@ -193,8 +193,8 @@ private Q_SLOTS:
         form_->Edit5->setText("abc");
         Click(form_->Button4);
         QCOMPARE(dialogs.shown.back().text, QString("''abc'' is not a valid integer value."));
-        QVERIFY(QFile::exists(result));
-        QCOMPARE(ReadFile(result), QByteArray());
+        // The numbers are converted before the file is opened: a typo loses nothing.
+        QCOMPARE(ReadFile(result), QByteArray("old blocks"));
     }
 
     // --- Compare!: runs ---

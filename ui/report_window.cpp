@@ -104,6 +104,8 @@ TReportWindow::TReportWindow(const app::TWindowRun& run, QWidget* parent)
     listLayout->addWidget(FailingRounds);
     right->addWidget(list);
     right->addWidget(Details);
+    right->setStretchFactor(0, 1);
+    right->setStretchFactor(1, 3);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
     split->addWidget(right);

@@ -38,12 +38,14 @@ TWindowRun::~TWindowRun() {
 
 void TWindowRun::Start(const TWindowState& state) {
     if (IsRunning()) return;
-    CheckOptions(state);
+    TWindowFields fields = state.fields;
+    if (preparer_) preparer_(fields);
+    CheckOptions({fields, state.options, state.rememberSettings});
     resultPath_ = TResultPath();
-    if (!state.fields.resultPath.empty()) resultPath_.SetResultPath(state.fields.resultPath);
-    source_ = RunSourceOf(state.fields);
+    if (!fields.resultPath.empty()) resultPath_.SetResultPath(fields.resultPath);
+    source_ = RunSourceOf(fields);
     std::optional<std::uint64_t> seed;
-    if (state.options.expandPlaceholders && UsesSeed(state.fields.generator)) seed = RandomRunSeed();
+    if (state.options.expandPlaceholders && UsesSeed(fields.generator)) seed = RandomRunSeed();
     auto comparison = std::make_unique<TComparison>(resultPath_, RunOptionsOf(state.options, seed.value_or(0)));
     comparison->Prepare(source_);  // throws, and nothing has been touched
     comparison_ = std::move(comparison);

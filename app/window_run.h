@@ -36,6 +36,12 @@ public:
     // Called on the worker thread once the run has ended; the window posts
     // itself a Poll from there.
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
+    // Where fields that name source files are to be built before a run: it
+    // gets the fields on the caller's thread before anything else, may
+    // replace their command lines with the built programs, and throws (a
+    // std::runtime_error with the compiler's messages) when a build fails.
+    using TCommandPreparer = std::function<void(TWindowFields& fields)>;
+    void SetCommandPreparer(TCommandPreparer preparer) { preparer_ = std::move(preparer); }
     void SetMemoLineCap(std::size_t cap) { memo_.SetCap(cap); }
     void SetReportLineCap(std::size_t cap) { report_.SetCap(cap); }
 
@@ -79,6 +85,7 @@ private:
     std::thread worker_;
     std::atomic<bool> workerDone_{false};
     std::function<void()> wakeUp_;
+    TCommandPreparer preparer_;
 
     // The run's own view of itself, on the caller's thread.
     bool started_ = false;

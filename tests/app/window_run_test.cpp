@@ -83,6 +83,22 @@ TEST_F(WindowRunTest, RefusedFieldsThrowHereAndLeaveTheMemoAlone) {
     }
     EXPECT_FALSE(run_.IsRunning());
     EXPECT_EQ(memo_.lines, std::deque<std::string>{"the hint"});
+
+    // A build that fails comes out the same way.
+    state_.options.expandPlaceholders = false;
+    run_.SetCommandPreparer([](TWindowFields&) { throw std::runtime_error("sol.cpp:3: error: expected ';'"); });
+    EXPECT_THROW(run_.Start(state_), std::runtime_error);
+    EXPECT_FALSE(run_.IsRunning());
+    EXPECT_EQ(memo_.lines, std::deque<std::string>{"the hint"});
+}
+
+TEST_F(WindowRunTest, TheRunStartsTheCommandsThePreparerGives) {
+    state_.fields.contestant = "sol.cpp";
+    run_.SetCommandPreparer([](TWindowFields& fields) {
+        if (fields.contestant == "sol.cpp") fields.contestant = Fixture("sum_wrong");
+    });
+    RunToEnd();
+    EXPECT_EQ(run_.StatusLine(), "1 round run: 0 same, 1 different, 0 crashed, 0 out of time.");
 }
 
 // Odd rounds give sum_wrong an odd first number, which it gets wrong.

@@ -76,12 +76,15 @@ void EachSetting(Visit&& visit, TWindowState& s) {
 }  // namespace
 
 void SaveSettings(TSettingsStore& store, const TWindowState& state) {
-    store.Clear();
-    store.SetValue(kRemember, Text(state.rememberSettings));
     if (!state.rememberSettings) {
+        // A window that never remembered leaves no trace; one that did forgets.
+        if (!store.Value(kRemember)) return;
+        store.Clear();
         store.Flush();
         return;
     }
+    store.Clear();
+    store.SetValue(kRemember, Text(true));
     TWindowState copy = state;
     EachSetting([&store](const char* key, const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)

@@ -7,8 +7,9 @@
 
 namespace tavro::app {
 
-// With state.rememberSettings, writes all of it; without, leaves only the
-// fact that nothing is to be remembered, so the next start shows the defaults.
+// With state.rememberSettings, writes all of it; without, empties the store
+// (and writes nothing to one that is empty), so the next start shows the
+// defaults.
 void SaveSettings(TSettingsStore& store, const TWindowState& state);
 
 // What the next start shows: the defaults unless the store says to remember.

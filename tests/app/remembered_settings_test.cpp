@@ -52,9 +52,16 @@ TEST(RememberedSettings, NotRememberingForgetsAndGivesTheDefaults) {
     TWindowState off = EverythingChanged();
     off.rememberSettings = false;
     SaveSettings(store, off);
-    EXPECT_EQ(store.values.size(), 1u);
+    EXPECT_TRUE(store.values.empty());
     EXPECT_EQ(LoadSettings(store), TWindowState{});
-    EXPECT_EQ(LoadSettings(TMapStore{}), TWindowState{});
+    // A window that never remembered writes nothing at all.
+    struct TNoWrites final : TSettingsStore {
+        std::optional<std::string> Value(const std::string&) const override { return std::nullopt; }
+        void SetValue(const std::string& key, const std::string&) override { ADD_FAILURE() << "wrote " << key; }
+        void Clear() override { ADD_FAILURE() << "cleared"; }
+    } untouched;
+    SaveSettings(untouched, off);
+    EXPECT_EQ(LoadSettings(untouched), TWindowState{});
 }
 
 TEST(RememberedSettings, ValuesThatCannotBeReadKeepTheirDefaults) {

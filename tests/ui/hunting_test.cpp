@@ -115,8 +115,12 @@ private Q_SLOTS:
         SetPrograms(Fixture("print_args") + " 1", Fixture("sum"), Fixture("sleep_ms") + " 30000");
         form_->Edit4->setText("-1");
         form_->Edit5->setText("3");
+        form_->ReportWindow1->trigger();
         Click(form_->Button4);
         QVERIFY(form_->RunIsGoing());
+        QLineEdit* status = form_->ReportWindow()->StatusLine;
+        QTRY_VERIFY2(status->text().startsWith("Round 1 of 3, ") && status->text().endsWith(" 0 failures so far"),
+                     qPrintable(status->text()));
         for (QAction* item : RunOptions(*form_)) QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
         QVERIFY(!form_->ResetToDefaults1->isEnabled());
         QVERIFY(form_->ReportWindow1->isEnabled());
@@ -124,6 +128,8 @@ private Q_SLOTS:
         Click(form_->Button4);
         QTRY_VERIFY(!form_->RunIsGoing());
         QCOMPARE(ScreenLines(*form_->Memo1).back(), QString("Stopped at round 1."));
+        QCOMPARE(status->text(), QString("0 rounds run: 0 same, 0 different, 0 crashed, 0 out of time. "
+                                         "Stopped at round 1."));
         for (QAction* item : RunOptions(*form_)) QVERIFY(item->isEnabled());
     }
 

@@ -33,6 +33,10 @@ public:
     // The rows of that round's block.
     std::vector<std::string> BlockOf(std::uint32_t round) const;
     std::uint64_t Dropped() const { return dropped_; }
+    // The rows before the last lines: kept lines and counts of dropped ones,
+    // then, while lines have been dropped since, the row counting them.
+    std::size_t FrozenRows() const { return frozen_.size(); }
+    bool HasGapRow() const { return gap_ > 0; }
     // Changes with every Clear, so that a view can tell new rows from a new report.
     std::uint64_t Generation() const { return generation_; }
 

@@ -21,24 +21,55 @@ int TReportRows::rowCount(const QModelIndex& parent) const { return parent.isVal
 
 QVariant TReportRows::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shownRows_) return {};
-    return QString::fromStdString(report_.Row(static_cast<std::size_t>(index.row())));
+    int row = index.row();
+    const int gapRow = static_cast<int>(shownFrozen_);
+    if (removing_ > 0 && row > gapRow) {
+        if (row <= gapRow + removing_) return {};  // already gone from the report
+        row -= removing_;
+    }
+    return QString::fromStdString(report_.Row(static_cast<std::size_t>(row)));
 }
 
 void TReportRows::Refresh() {
     const int rows = static_cast<int>(report_.RowCount());
-    // Until lines are dropped, rows only come at the end: the view keeps its
-    // selection and place.
-    if (report_.Generation() == shownGeneration_ && report_.Dropped() == shownDropped_ && rows >= shownRows_) {
+    const bool sameReport = report_.Generation() == shownGeneration_;
+    // Rows that come at the end, and dropped ones that leave from just after
+    // the row counting them, are told as such: the view keeps its selection
+    // and place. Anything else starts the view afresh.
+    if (sameReport && report_.Dropped() == shownDropped_ && rows >= shownRows_) {
+        // Kept lines that left the last lines keep their rows.
+        shownFrozen_ = report_.FrozenRows();
+        shownGapRow_ = report_.HasGapRow();
         if (rows == shownRows_) return;
         beginInsertRows({}, shownRows_, rows - 1);
         shownRows_ = rows;
         endInsertRows();
         return;
     }
+    const auto dropped = static_cast<int>(report_.Dropped() - shownDropped_);
+    if (sameReport && shownGapRow_ && report_.FrozenRows() == shownFrozen_ && dropped > 0 &&
+        dropped <= shownRows_ - static_cast<int>(shownFrozen_) - 1 && rows >= shownRows_ - dropped) {
+        const int gapRow = static_cast<int>(shownFrozen_);
+        removing_ = dropped;
+        beginRemoveRows({}, gapRow + 1, gapRow + dropped);
+        shownRows_ -= dropped;
+        shownDropped_ = report_.Dropped();
+        removing_ = 0;
+        endRemoveRows();
+        Q_EMIT dataChanged(index(gapRow), index(gapRow));
+        if (rows > shownRows_) {
+            beginInsertRows({}, shownRows_, rows - 1);
+            shownRows_ = rows;
+            endInsertRows();
+        }
+        return;
+    }
     beginResetModel();
     shownRows_ = rows;
     shownGeneration_ = report_.Generation();
     shownDropped_ = report_.Dropped();
+    shownFrozen_ = report_.FrozenRows();
+    shownGapRow_ = report_.HasGapRow();
     endResetModel();
 }
 

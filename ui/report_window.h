@@ -31,6 +31,11 @@ private:
     const app::TBoundedReport& report_;
     int shownRows_ = 0;
     std::uint64_t shownGeneration_ = 0, shownDropped_ = 0;
+    std::size_t shownFrozen_ = 0;
+    bool shownGapRow_ = false;
+    // While dropped rows are being removed the view still asks by the rows
+    // it had: the report has already moved the later ones up by this many.
+    int removing_ = 0;
 };
 
 class TReportWindow final : public QWidget {

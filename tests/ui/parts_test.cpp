@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QComboBox>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "ui/executable_filter.h"
 #include "ui/file_dialog.h"
 #include "ui/memo_report.h"
+#include "ui/report_window.h"
 #include "ui/window_layout.h"
 
 using namespace tavro::ui;
@@ -76,6 +78,35 @@ private Q_SLOTS:
         QCOMPARE(ScreenLines(memo), QStringList({"(2 earlier lines dropped)", "3", "4", "5"}));
         for (int i = 6; i <= 1000; ++i) capped.Append({std::to_string(i) + "\n"});
         QCOMPARE(ScreenLines(memo), QStringList({"(997 earlier lines dropped)", "998", "999", "1000"}));
+    }
+
+    // The Report window's rows follow the bounded report through appends,
+    // drops and kept rounds, telling the view only what a model may tell.
+    void reportRowsFollowTheBoundedReport() {
+        tavro::app::TBoundedReport report(9);
+        TReportRows rows(report);
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList removals;
+        connect(&rows, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex&, int first, int last) { removals << QString("%1-%2").arg(first).arg(last); });
+        int resets = 0;
+        connect(&rows, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        for (std::uint32_t round = 1; round <= 40; ++round) {
+            for (int line = 0; line < 3; ++line)
+                report.AddLine("r" + std::to_string(round) + " " + std::to_string(line) + "\n");
+            report.EndRound(round, round == 5 || round == 6);
+            if (round % 2 == 0) rows.Refresh();
+            QCOMPARE(rows.rowCount(), round % 2 == 0 ? static_cast<int>(report.RowCount()) : rows.rowCount());
+            if (round % 2 == 0)
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    QCOMPARE(rows.index(r).data().toString(), QString::fromStdString(report.Row(r)));
+        }
+        // Past the kept rounds the dropped lines leave from just after their count, without a reset.
+        QVERIFY(!removals.isEmpty());
+        QVERIFY2(resets <= 4, qPrintable(QString::number(resets)));
+        report.Clear();
+        rows.Refresh();
+        QCOMPARE(rows.rowCount(), 0);
     }
 
     void errorDisplayAddsThePeriodWhereNeeded_data() {

@@ -43,6 +43,19 @@ std::vector<std::string> ExecCandidates(const std::string& program) {
 
 std::atomic<bool> gNoPidfds{false};
 
+// Whether the program has ended, without reaping it. A traced program's stops
+// are reported to its tracer's waits whatever the flags say: a stopped or
+// traced program has not ended.
+bool HasEnded(pid_t pid, std::string* error = nullptr) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (error) *error = std::string("waitid: ") + std::strerror(errno);
+        return false;
+    }
+    return info.si_pid == pid &&
+           (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED);
+}
+
 int PidfdOpen(pid_t pid) {
     if (gNoPidfds.load()) return -1;
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -226,10 +239,7 @@ TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout
         if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) return TWaitStatus::Stopped;
         if (n == 0 && timeout && deadline - MonotonicMillis() <= 0) {
             // A program that ended as the time ran out counts as ended.
-            siginfo_t info{};
-            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                info.si_pid == pid_)
-                break;
+            if (HasEnded(pid_)) break;
             return TWaitStatus::StillRunning;
         }
     }
@@ -245,12 +255,12 @@ TWaitStatus TChildProcess::PollingWait(std::optional<std::chrono::milliseconds> 
     pollfd fds[2] = {{stopFd, POLLIN, 0}, {drain ? drain->fd : -1, POLLIN, 0}};
     const std::int64_t deadline = timeout ? MonotonicMillis() + timeout->count() : 0;
     for (;;) {
-        siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
-            waitError_ = std::string("waitid: ") + std::strerror(errno);
+        std::string error;
+        if (HasEnded(pid_, &error)) break;
+        if (!error.empty()) {
+            waitError_ = error;
             return TWaitStatus::Failed;
         }
-        if (info.si_pid == pid_) break;
         int waitMs = kTickMs;
         if (timeout) {
             std::int64_t left = deadline - MonotonicMillis();
@@ -280,7 +290,9 @@ TProcessEnd TChildProcess::KillGroupAndReap() {
     int status = 0;
     rusage usage{};
     pid_t got;
-    while ((got = ::wait4(pid_, &status, 0, &usage)) < 0 && errno == EINTR) {
+    // A traced program reports its stops to our waits too; only its end counts.
+    while (((got = ::wait4(pid_, &status, 0, &usage)) < 0 && errno == EINTR) ||
+           (got == pid_ && (WIFSTOPPED(status) || WIFCONTINUED(status)))) {
     }
     const int waitErrno = errno;
     ForgetLeader(pid_);

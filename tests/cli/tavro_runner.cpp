@@ -18,15 +18,19 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote(dir_.Path()) + " && exec " + Quote(TAVRO_CLI);
+platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args, const TStartOptions& how) const {
+    std::string command = "cd " + Quote(dir_.Path()) + " && exec";
+    for (const std::string& setting : how.env) command += " env " + Quote(setting);
+    for (const std::string& w : how.wrapper) command += " " + Quote(w);
+    command += " " + Quote(TAVRO_CLI);
     for (const std::string& a : args) command += " " + Quote(a);
-    command += " >out.txt 2>err.txt";
+    if (how.stdoutFd < 0) command += " >out.txt";
+    command += how.appendStderr ? " 2>>err.txt" : " 2>err.txt";
     platform::TOpenResult null = platform::OpenForReading("/dev/null");
     platform::TSpawnRequest request;
     request.argv = {"/bin/sh", "-c", command};
     request.stdinFd = null.file.Fd();
-    request.stdoutFd = null.file.Fd();
+    request.stdoutFd = how.stdoutFd >= 0 ? how.stdoutFd : null.file.Fd();
     std::string error;
     auto child = platform::TChildProcess::Spawn(request, error);
     if (!child) throw std::runtime_error(error);

@@ -15,10 +15,18 @@ struct TCliResult {
     std::string out, err;
 };
 
+// How tavro is started, beyond its arguments.
+struct TStartOptions {
+    std::vector<std::string> wrapper;  // a program tavro is started through
+    std::vector<std::string> env;      // NAME=VALUE settings
+    int stdoutFd = -1;                 // else out.txt in the folder
+    bool appendStderr = false;         // to err.txt as it is, instead of emptying it
+};
+
 class TTavroRunner {
 public:
     // Starts tavro in the folder with stdout and stderr going to files there.
-    platform::TChildProcess Start(const std::vector<std::string>& args) const;
+    platform::TChildProcess Start(const std::vector<std::string>& args, const TStartOptions& how = {}) const;
     TCliResult Run(const std::vector<std::string>& args) const;
     TCliResult Finish(platform::TChildProcess& child) const;
 

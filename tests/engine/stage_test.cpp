@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/platform/files.h"
+#include "engine/platform/process.h"
 #include "engine/platform/scratch_dir.h"
 #include "engine/platform/stop_event.h"
 #include "engine/report_lines.h"
@@ -130,6 +131,28 @@ TEST_F(RunStageTest, AStopRequestEndsAStageWithoutLimit) {
     EXPECT_TRUE(test::ProcessGoneSoon(std::stoi(Output())));
     // Once raised, later stages do not start at all.
     EXPECT_EQ(Run(skGenerator, Fixture("print_args") + " x").kind, soStopped);
+}
+
+// Kernels without pidfds (or a tool out of descriptors) still get the time
+// limit, Stop and the right ending.
+TEST_F(RunStageTest, WithoutPidfdsTheWaitStillKeepsTimeAndStops) {
+    platform::WaitWithoutPidfds(true);
+    test::WriteFile(dir / "Input.txt", "4 5\n");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(skContestant, Fixture("sleep_ms") + " 60000", 300).kind, soTimeLimitExceeded);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(Run(skContestant, Fixture("sum"), 5000).kind, soFinished);
+    EXPECT_EQ(Output(), "9\n");
+    EXPECT_EQ(StageLine(skStandard, Run(skStandard, Fixture("exit_with") + " 4")),
+              "Executing Standard Program: Runtime error at4.\n");
+    EXPECT_EQ(Run(skContestant, Fixture("stop_self") + " traced", 300).kind, soTimeLimitExceeded);
+    std::thread stopper([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.Raise();
+    });
+    EXPECT_EQ(Run(skStandard, Fixture("sleep_ms") + " 60000").kind, soStopped);
+    stopper.join();
+    platform::WaitWithoutPidfds(false);
 }
 
 }  // namespace

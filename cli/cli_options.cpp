@@ -72,13 +72,14 @@ void CheckRoundRange(TCliOptions& options) {
 
 // Replay, validator, keep-max and the judge's limits, which only need to agree
 // with the options around them.
-void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool timeLimitGiven, const std::string& stackText) {
+void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool timeLimitGiven, bool stackGiven,
+                     const std::string& stackText) {
     if (options.testsDir.empty() && options.source.generator.empty())
         throw TUsageError{"--gen is required (or --tests DIR, to replay the inputs in DIR)"};
     if (!options.testsDir.empty() && !options.source.generator.empty())
         throw TUsageError{"--gen and --tests cannot be used together: --tests DIR takes the generator's place"};
     if (keepMaxGiven && options.run.keepDir.empty()) throw TUsageError{"--keep-max needs --keep DIR"};
-    if (!stackText.empty()) {
+    if (stackGiven) {
         std::optional<std::uint64_t> bytes = ParseStackLimitBytes(stackText);
         if (!bytes)
             throw TUsageError{"--stack-limit takes a whole number of MB from 1 to 1048576, or unlimited, not '" +
@@ -179,7 +180,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_option("--validator", options.run.validator,
                    "validator reading each input on its standard input; exit 0 means valid (testlib)");
     std::string stackText;
-    app.add_option("--stack-limit", stackText,
+    auto* stack = app.add_option("--stack-limit", stackText,
                    "stack size for the generator, standard and contestant programs in MB, or unlimited "
                    "(default: the tool's own)")
         ->type_name("MB");
@@ -197,7 +198,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
         std::erase_if(options.runTemplates, [](const auto& entry) { return entry.second.empty(); });
         options.seedGiven = seed->count() > 0;
         options.roundsGiven = rounds->count() > 0;
-        ValidateJudging(options, keepMax->count() > 0, timeLimit->count() > 0, stackText);
+        ValidateJudging(options, keepMax->count() > 0, timeLimit->count() > 0, stack->count() > 0, stackText);
         Validate(options, seedText, compare, genLimit, stdLimit, memoryMb, outputMb);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);

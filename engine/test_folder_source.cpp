@@ -51,7 +51,11 @@ TTestInputs ListTestInputs(const std::string& folder) {
     std::vector<std::string> inputs;
     for (const std::string& name : *names)
         if (name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".in") == 0) inputs.push_back(name);
-    std::sort(inputs.begin(), inputs.end(), NameOrderLess);
+    // By the name before ".in", so a second case kept for a round
+    // (round-10-2.in) follows the first (round-10.in).
+    std::sort(inputs.begin(), inputs.end(), [](const std::string& a, const std::string& b) {
+        return NameOrderLess(a.substr(0, a.size() - 3), b.substr(0, b.size() - 3));
+    });
     const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
     for (const std::string& name : inputs) out.paths.push_back(prefix + name);
     return out;

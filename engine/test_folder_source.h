@@ -19,7 +19,8 @@ struct TTestInputs {
 };
 
 // The folder's `*.in` files (hidden ones left out) in name order, a run of
-// digits compared by its value, so round-2.in comes before round-10.in.
+// digits compared by its value, so round-2.in comes before round-10.in, and
+// round-10.in before round-10-2.in.
 TTestInputs ListTestInputs(const std::string& folder);
 
 // Whether `a` sorts before `b` in that order.

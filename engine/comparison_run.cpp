@@ -7,6 +7,7 @@
 #include "engine/platform/process.h"
 #include "engine/round_loop.h"
 #include "engine/run_error.h"
+#include "engine/validator.h"
 
 namespace tavro {
 
@@ -41,7 +42,8 @@ void TComparison::CheckResultPath(TRunSource& window) const {
     const TProgram programs[] = {{"the standard program", window.StandardCommand()},
                                  {"the contestant's program", window.ContestantCommand()},
                                  {"the data generator", window.GeneratorCommand()},
-                                 {"the checker", options_.checker}};
+                                 {"the checker", options_.checker},
+                                 {"the validator", options_.validator}};
     for (const TProgram& program : programs) {
         if (program.commandLine.empty()) continue;
         TParsedCommand command = ParseCommandLine(program.commandLine);
@@ -94,6 +96,8 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         inputs.commands.standard = window.StandardCommand();
         inputs.commands.contestant = window.ContestantCommand();
         inputs.commands.generator = window.GeneratorCommand();
+        if (!options_.testInputs.empty() && round - 1 < options_.testInputs.size())
+            inputs.commands.inputFile = options_.testInputs[round - 1];
         if (options_.expandPlaceholders)
             inputs.commands.generator =
                 ExpandPlaceholders(inputs.commands.generator, round, RoundSeed(options_.seed, round));
@@ -114,7 +118,12 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
 }
 
 std::string FirstFailureLine(const TRoundResult& result) {
-    std::string what = result.generator.kind != soFinished  ? "the data generated program failed"
+    if (result.verdict == TVerdict::InvalidInput || result.verdict == TVerdict::ValidatorFailed)
+        return "Stopped at the first failure, round " + std::to_string(result.round) + ": " +
+               RefusedInputInWords(result) + ".\n";
+    std::string what = result.generator.kind != soFinished
+                           ? (result.inputFile.empty() ? "the data generated program failed"
+                                                       : "the input file could not be read")
                        : result.standard.kind != soFinished ? "the standard program failed"
                        : result.contestant.kind != soFinished ? "the contestant's program failed"
                        : result.verdict == TVerdict::CheckerFailed ? "the checker failed"

@@ -1,5 +1,7 @@
 #include "ui/run_controller.h"
 
+#include "app/source_fields.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -18,6 +20,8 @@ TRunController::TRunController(QPlainTextEdit& memo, QWidget& window)
     connect(&flushTimer_, &QTimer::timeout, this, &TRunController::Poll);
     // From the worker thread, which run_ joins before this object goes.
     run_.SetWakeUp([this] { QMetaObject::invokeMethod(this, &TRunController::Poll, Qt::QueuedConnection); });
+    // Fields naming source files are built first, as tavro builds them.
+    run_.SetCommandPreparer(app::BuildSourceFields);
     window_.installEventFilter(this);
 }
 

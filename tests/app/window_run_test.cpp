@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
+#include "app/source_fields.h"
 #include "app/window_run.h"
 #include "engine/convert.h"
 #include "tests/app/fake_memo.h"
@@ -99,6 +101,32 @@ TEST_F(WindowRunTest, TheRunStartsTheCommandsThePreparerGives) {
     });
     RunToEnd();
     EXPECT_EQ(run_.StatusLine(), "1 round run: 0 same, 1 different, 0 crashed, 0 out of time.");
+}
+
+// The window builds source fields as tavro does, into a cache of the test's own.
+TEST_F(WindowRunTest, SourceFieldsAreBuiltAndABuildErrorStartsNothing) {
+    ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    std::filesystem::copy_file(std::string(TAVRO_SOURCE_FIXTURE_DIR) + "/sum.cpp", dir_ / "sum.cpp");
+    run_.SetCommandPreparer(BuildSourceFields);
+    state_.fields.contestant = "sum.cpp";
+    RunToEnd();
+    EXPECT_EQ(run_.StatusLine(), "1 round run: 1 same, 0 different, 0 crashed, 0 out of time.");
+    // Nothing was built beside the source.
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"cache", "sum.cpp"}));
+    test::WriteFile(dir_ / "broken.cpp", "int main( { return 0; }\n");
+    state_.fields.contestant = "broken.cpp";
+    memo_.lines = {"as before"};
+    try {
+        run_.Start(state_);
+        ADD_FAILURE() << "a build error started the run";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.cpp"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(memo_.lines.size(), 1u);
+    EXPECT_EQ(memo_.lines.front(), "as before");
+    ::unsetenv("XDG_CACHE_HOME");
 }
 
 // Odd rounds give sum_wrong an odd first number, which it gets wrong.

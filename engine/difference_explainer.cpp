@@ -209,8 +209,8 @@ std::vector<std::string> ExplainDifference(bool ignoreSpace, const std::string& 
 
 std::vector<std::string> ExplainDifference(bool ignoreSpace, const platform::TFileHandle& output,
                                            const platform::TFileHandle& stdOutput) {
-    return ExplainOpened(ignoreSpace, platform::ReopenForReading(output).file,
-                         platform::ReopenForReading(stdOutput).file);
+    return ExplainOpened(ignoreSpace, platform::ReadFromStart(output).file,
+                         platform::ReadFromStart(stdOutput).file);
 }
 
 }  // namespace tavro

@@ -33,6 +33,6 @@ TInputPreview Preview(const platform::TOpenResult& in) {
 
 TInputPreview ReadInputPreview(const std::string& path) { return Preview(platform::OpenForReading(path)); }
 
-TInputPreview ReadInputPreview(const platform::TFileHandle& file) { return Preview(platform::ReopenForReading(file)); }
+TInputPreview ReadInputPreview(const platform::TFileHandle& file) { return Preview(platform::ReadFromStart(file)); }
 
 }  // namespace tavro

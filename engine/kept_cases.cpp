@@ -44,7 +44,7 @@ void TKeptCases::Keep(const std::vector<TPart>& parts, const std::function<void(
     for (int n = 2; taken(stem); ++n) stem = base + "-" + std::to_string(n);
     for (const TPart& part : parts) {
         const std::string to = stem + part.extension;
-        platform::TOpenResult source = platform::ReopenForReading(*part.file);
+        platform::TOpenResult source = platform::ReadFromStart(*part.file);
         std::string error = source.file.IsOpen() ? platform::CopyToNewFile(source.file, to) : source.error;
         if (!error.empty()) {
             // A case with a part missing is no case: take back what was kept of it.

@@ -196,8 +196,8 @@ bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::
 
 bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const platform::TFileHandle& stdOutput,
                     std::size_t bufferSize) {
-    return CompareOpened(ignoreSpace, platform::ReopenForReading(output).file,
-                         platform::ReopenForReading(stdOutput).file, bufferSize);
+    return CompareOpened(ignoreSpace, platform::ReadFromStart(output).file,
+                         platform::ReadFromStart(stdOutput).file, bufferSize);
 }
 
 namespace {

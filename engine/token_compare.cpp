@@ -176,7 +176,7 @@ TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& an
 
 TTokenVerdict CompareTokens(const platform::TFileHandle& output, const platform::TFileHandle& answer,
                             TTokenMode mode, double eps) {
-    return CompareOpened(platform::ReopenForReading(output).file, platform::ReopenForReading(answer).file, mode,
+    return CompareOpened(platform::ReadFromStart(output).file, platform::ReadFromStart(answer).file, mode,
                          eps);
 }
 

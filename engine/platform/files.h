@@ -44,6 +44,10 @@ TOpenResult CreateForReadWrite(const std::string& path);
 // A new read handle on the very file `file` is open on, at its start, whatever
 // has since become of its name.
 TOpenResult ReopenForReading(const TFileHandle& file);
+// A second handle on `file`, set at its start. It shares its position with
+// `file`, which is cheaper than a handle of its own: for the tool's own
+// reads, one at a time, while no program has the file.
+TOpenResult ReadFromStart(const TFileHandle& file);
 // The size of the open file, when it is a regular file.
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file);
 // Copies what is left to read in `from` to `to`; returns "" or the reason,

@@ -122,6 +122,17 @@ TOpenResult ReopenForReading(const TFileHandle& file) {
     return OpenWith("/proc/self/fd/" + std::to_string(file.Fd()), O_RDONLY);
 }
 
+TOpenResult ReadFromStart(const TFileHandle& file) {
+    int fd = ::fcntl(file.Fd(), F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) return {TFileHandle(), ErrorText(errno)};
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        int saved = errno;
+        ::close(fd);
+        return {TFileHandle(), ErrorText(saved)};
+    }
+    return {TFileHandle(fd), {}};
+}
+
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file) {
     struct stat st;
     if (::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

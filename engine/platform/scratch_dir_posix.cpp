@@ -89,11 +89,18 @@ std::optional<TScratchDir> TScratchDir::Open(const std::string& name, bool lock,
 }
 
 TOpenResult TScratchDir::CreateFresh(const std::string& name) {
-    ::unlinkat(fd_, name.c_str(), 0);
     int fd;
-    do {
+    // Usually the name is free already (rounds remove their files); whatever
+    // holds it otherwise is removed, never opened.
+    for (int tries = 0;; ++tries) {
         fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno == EINTR) {
+            if (fd >= 0) break;
+            continue;
+        }
+        if (errno != EEXIST || tries > 100) break;
+        ::unlinkat(fd_, name.c_str(), 0);
+    }
     fd = AboveStandardStreams(fd);
     if (fd < 0) return {TFileHandle(), Reason(errno)};
     return {TFileHandle(fd), {}};
@@ -109,7 +116,7 @@ std::string TScratchDir::RestoreName(const std::string& name, const TFileHandle&
         return {};
     TOpenResult fresh = CreateFresh(name);
     if (!fresh.file.IsOpen()) return PathOf(name) + ": " + fresh.error;
-    TOpenResult from = ReopenForReading(file);
+    TOpenResult from = ReadFromStart(file);
     if (!from.file.IsOpen()) return PathOf(name) + ": " + from.error;
     return CopyBytes(from.file, fresh.file, PathOf(name));
 }

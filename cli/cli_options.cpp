@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "cli/extra_mode_options.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
 #include "engine/source_language.h"
@@ -82,6 +83,8 @@ void Validate(TCliOptions& options, const std::string& seed, const std::string& 
     options.run.memoryLimitKb = static_cast<std::uint64_t>(memoryMb * 1024);
     options.run.outputLimitBytes = static_cast<std::uint64_t>(outputMb * 1024 * 1024);
     CheckRoundRange(options);
+    if (std::string fault = CheckExtraModeOptions(options.run, options.source.standard); !fault.empty())
+        throw TUsageError{fault};
     if (!options.saveResult.empty()) options.source.saveResult = true;
 }
 
@@ -101,7 +104,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_option("--gen", options.source.generator,
                    "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces)")
         ->required();
-    app.add_option("--std", options.source.standard, "standard (reference) program's command line")->required();
+    app.add_option("--std", options.source.standard,
+                   "standard (reference) program's command line (with --interactor: optional, makes the answer)");
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
     app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
     app.add_option("--time-limit", options.source.timeLimit,
@@ -145,6 +149,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                                "')")
                 ->type_name("TEMPLATE");
     }
+    AddExtraModeOptions(app, options.run);
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
 

@@ -93,6 +93,15 @@ void TConsoleReport::Warning(const std::string& text) {
     std::fprintf(stderr, "tavro: %s\n", text.c_str());
 }
 
+void TConsoleReport::Note(const std::string& text) {
+    if (mode_ != TOutputMode::Json) {
+        Print(AsLine(text));
+        return;
+    }
+    if (progress_) std::fputs("\r\033[K", stderr);
+    std::fputs(AsLine(text).c_str(), stderr);
+}
+
 void TConsoleReport::ShowProgress(bool force) {
     if (!progress_) return;
     auto now = std::chrono::steady_clock::now();

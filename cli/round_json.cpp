@@ -66,8 +66,12 @@ std::string RoundJson(const TRoundResult& r, bool withSeed) {
     out += ",\"generator\":" + StageJson(r.generator);
     out += ",\"standard\":" + StageJson(r.standard);
     out += ",\"contestant\":" + StageJson(r.contestant);
-    out += ",\"verdict\":" + Quoted(VerdictName(r.verdict));
-    if (r.verdict == TVerdict::CheckerFailed) out += ",\"checker_failure\":" + Quoted(r.checkerFailure);
+    const bool interactorFailed = r.interactive && r.verdict == TVerdict::CheckerFailed;
+    out += ",\"verdict\":" + Quoted(interactorFailed ? "interactor failed" : VerdictName(r.verdict));
+    if (r.interactive) out += ",\"interactive\":true";
+    if (r.verdict == TVerdict::CheckerFailed)
+        out += std::string(interactorFailed ? ",\"interactor_failure\":" : ",\"checker_failure\":") +
+               Quoted(r.checkerFailure);
     if (r.verdict == TVerdict::Partial) out += ",\"checker_score\":" + Quoted(r.checkerScore);
     if (!r.keptFiles.empty()) {
         out += ",\"kept\":[";

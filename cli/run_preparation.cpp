@@ -26,6 +26,10 @@ std::optional<int> PrepareRun(TCliOptions& options) {
         {"--sol", options.source.contestant, true, false},
     };
     if (!options.run.checker.empty()) lines.push_back({"--checker", options.run.checker, false, false});
+    // An interactive run may have no standard program: nothing to check then.
+    const bool noStandard = options.source.standard.empty();
+    if (noStandard) lines.erase(lines.begin() + 1);
+    if (!options.run.interactor.empty()) lines.push_back({"--interactor", options.run.interactor, false, false});
     TToolchainSettings toolchain;
     toolchain.compileTemplates = options.compileTemplates;
     toolchain.runTemplates = options.runTemplates;
@@ -34,10 +38,13 @@ std::optional<int> PrepareRun(TCliOptions& options) {
         std::fprintf(stderr, "tavro: %s\n", note.c_str());
     });
     if (!fault.empty()) return Refuse(fault);
+    if (noStandard) lines.insert(lines.begin() + 1, TProgramLine{"--std", "", true, false});
     options.source.generator = lines[0].commandLine;
     options.source.standard = lines[1].commandLine;
     options.source.contestant = lines[2].commandLine;
-    if (!options.run.checker.empty()) options.run.checker = lines[3].commandLine;
+    std::size_t next = 3;
+    if (!options.run.checker.empty()) options.run.checker = lines[next++].commandLine;
+    if (!options.run.interactor.empty()) options.run.interactor = lines[next++].commandLine;
 
     // Only now, with nothing left to refuse, is anything of the user's made.
     if (!options.run.keepDir.empty()) {

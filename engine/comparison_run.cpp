@@ -114,11 +114,14 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
 }
 
 std::string FirstFailureLine(const TRoundResult& result) {
-    std::string what = result.generator.kind != soFinished  ? "the data generated program failed"
-                       : result.standard.kind != soFinished ? "the standard program failed"
+    const bool interactorFailed = result.interactive && result.verdict == TVerdict::CheckerFailed;
+    std::string what = result.generator.kind != soFinished    ? "the data generated program failed"
+                       : result.standard.kind != soFinished   ? "the standard program failed"
+                       : interactorFailed                      ? "the interactor failed"
                        : result.contestant.kind != soFinished ? "the contestant's program failed"
                        : result.verdict == TVerdict::CheckerFailed ? "the checker failed"
-                                                                   : "the outputs are different";
+                       : result.interactive                   ? "the interactor rejected it"
+                                                              : "the outputs are different";
     return "Stopped at the first failure, round " + std::to_string(result.round) + ": " + what + ".\n";
 }
 

@@ -40,6 +40,31 @@ std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, co
     return {};
 }
 
+// An interactive round. The interactor's own failure is never put on the
+// contestant; otherwise the contestant's own end comes first, as judges
+// have it, except for a contestant killed writing to an interactor that had
+// already ended with its verdict.
+std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t timeLimitMs) {
+    const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
+    const std::string contestantEnd = OutcomeInWords(r.contestant, timeLimitMs, options);
+    if (r.verdict == TVerdict::CheckerFailed)
+        return "the interactor failed (" + r.checkerFailure + "), so there is no verdict" +
+               (contestantEnd.empty() ? "" : "; the contestant's program: " + contestantEnd);
+    const bool brokenPipe = r.contestant.kind == soRuntimeError && r.contestant.signal == platform::BrokenPipeSignal();
+    std::string verdict;
+    if (r.verdict == TVerdict::Different) verdict = "rejected by the interactor (" + r.checkerRejection + ")" + message;
+    if (r.verdict == TVerdict::Partial)
+        verdict = "partially accepted by the interactor, score " +
+                  (r.checkerScore.empty() ? "not given" : r.checkerScore) + message;
+    if (brokenPipe && !verdict.empty())
+        return verdict + "; the contestant's program was then killed writing to the ended interactor";
+    if (!contestantEnd.empty()) {
+        if (brokenPipe) return contestantEnd + " (it wrote to the interactor after the interactor had ended)";
+        return contestantEnd;
+    }
+    return verdict;
+}
+
 }  // namespace
 
 std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
@@ -47,6 +72,7 @@ std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, st
         return "the data generator failed: " + OutcomeInWords(r.generator, options.generatorTimeLimitMs, options);
     if (r.standard.kind != soFinished)
         return "the standard program failed: " + OutcomeInWords(r.standard, options.standardTimeLimitMs, options);
+    if (r.interactive) return InteractionInWords(r, options, contestantTimeLimitMs);
     if (r.contestant.kind != soFinished) return OutcomeInWords(r.contestant, contestantTimeLimitMs, options);
     const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
     switch (r.verdict) {
@@ -66,6 +92,7 @@ std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, st
 std::string RoundCategory(const TRoundResult& r, bool withChecker) {
     if (r.generator.kind != soFinished) return "generator failed";
     if (r.standard.kind != soFinished) return "standard program failed";
+    if (r.interactive && r.verdict == TVerdict::CheckerFailed) return "interactor failed";
     switch (r.contestant.kind) {
     case soFinished: break;
     case soRuntimeError: return "runtime error";

@@ -2,6 +2,8 @@
 
 #include "engine/checker.h"
 #include "engine/difference_explainer.h"
+#include "engine/interactive_round.h"
+#include "engine/round_input_capture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/scratch_dir.h"
 #include "engine/platform/stop_event.h"
@@ -14,6 +16,7 @@ namespace tavro {
 // end of the round: everything the round reads of them goes through these.
 struct TRoundRunner::TFiles {
     platform::TFileHandle input, stdOutput, output;
+    TCheckerResult interactor;  // in interactive rounds
 };
 
 void TRoundRunner::RemoveAll() {
@@ -67,6 +70,16 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         if (!created.file.IsOpen()) {
             step.outcome.kind = soCannotRun;
             step.outcome.reason = "cannot create " + dir_.PathOf(step.name) + ": " + created.error;
+        } else if (step.kind == skGenerator && fixedInput_) {
+            step.output = std::move(created.file);
+            step.outcome = WriteFixedInput(*fixedInput_, step.output);
+        } else if (step.kind == skContestant && !options_.interactor.empty()) {
+            step.output = std::move(created.file);
+            step.outcome = RunInteractive(commands, files, timeLimitMs);
+        } else if (step.kind == skStandard && !options_.interactor.empty() && step.command.empty()) {
+            // The interactor judges alone: there is no answer to make.
+            line(NoStandardProgramLine());
+            continue;
         } else {
             step.output = std::move(created.file);
             TStageLimits limits{step.timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
@@ -93,6 +106,7 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         return false;
     }
     if (result.Failed()) result.input = ReadInputPreview(files.input);
+    if (WantsInput(options_, result, slowestSeenMicros_)) CaptureInput(files.input, result);
     if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
     RemoveAll();
     return true;
@@ -100,6 +114,16 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
 
 void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result) {
     std::vector<std::string> explanation;
+    if (!options_.interactor.empty()) {
+        if (files.interactor.cannotRun) {
+            result.cannotRun = "the interactor: " + files.interactor.failure;
+            return;
+        }
+        line(JudgeInteraction(files.interactor, result));
+        if (options_.Explains() && !result.checkerMessage.empty())
+            line("Interactor: " + result.checkerMessage + "\n");
+        return;
+    }
     if (!options_.checker.empty()) {
         // The checker reads the files by name: make sure the names still
         // stand for what the programs wrote to their standard output.
@@ -157,13 +181,15 @@ void TRoundRunner::Keep(TFiles& files, const TLineCallback& line, TRoundResult& 
     const std::string base = options_.keepDir + "/round-" + std::to_string(result.round);
     std::string stem = base;
     // Never replace a case kept before: take the first free name.
-    for (int n = 2; platform::Exists(stem + ".in") || platform::Exists(stem + ".ans") || platform::Exists(stem + ".out");
+    for (int n = 2; platform::Exists(stem + ".in") || platform::Exists(stem + ".ans") || platform::Exists(stem + ".out") ||
+                    platform::Exists(stem + ".log");
          ++n)
         stem = base + "-" + std::to_string(n);
-    const std::pair<const platform::TFileHandle&, std::string> copies[] = {
-        {files.input, stem + ".in"}, {files.stdOutput, stem + ".ans"}, {files.output, stem + ".out"}};
+    std::vector<std::pair<const platform::TFileHandle*, std::string>> copies = {
+        {&files.input, stem + ".in"}, {&files.stdOutput, stem + ".ans"}, {&files.output, stem + ".out"}};
+    AdjustKeptForInteraction(options_, files.stdOutput.IsOpen(), copies);
     for (const auto& [from, to] : copies) {
-        platform::TOpenResult source = platform::ReopenForReading(from);
+        platform::TOpenResult source = platform::ReopenForReading(*from);
         std::string error = source.file.IsOpen() ? platform::CopyToNewFile(source.file, to) : source.error;
         if (!error.empty()) {
             // A case with a part missing is no case: take back what was kept of it.
@@ -174,7 +200,37 @@ void TRoundRunner::Keep(TFiles& files, const TLineCallback& line, TRoundResult& 
         }
         result.keptFiles.push_back(to);
     }
-    line("Kept: " + result.keptFiles[0] + " " + result.keptFiles[1] + " " + result.keptFiles[2] + "\n");
+    std::string kept = "Kept:";
+    for (const std::string& name : result.keptFiles) kept += " " + name;
+    line(kept + "\n");
+}
+
+}  // namespace tavro
+
+namespace tavro {
+
+TStageOutcome TRoundRunner::RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs) {
+    // The interactor reads and writes the files by name: make sure the names
+    // stand for the files the tool holds.
+    std::vector<std::pair<const char*, platform::TFileHandle*>> named = {{kInputName, &files.input},
+                                                                         {kOutputName, &files.output}};
+    if (!commands.standard.empty()) named.push_back({kStdOutputName, &files.stdOutput});
+    for (auto [name, file] : named) {
+        std::string error = dir_.RestoreName(name, *file);
+        if (!error.empty()) {
+            TStageOutcome outcome;
+            outcome.kind = soCannotRun;
+            outcome.reason = "cannot hand the interactor its files: " + error;
+            return outcome;
+        }
+    }
+    TCheckerFiles names{dir_.PathOf(kInputName), dir_.PathOf(kOutputName),
+                        commands.standard.empty() ? std::string() : dir_.PathOf(kStdOutputName)};
+    TStageLimits limits{timeLimitMs, options_.memoryLimitKb, 0};
+    TInteraction interaction =
+        RunInteraction(commands.contestant, options_.interactor, names, limits, options_.checkerTimeLimitMs, stop_);
+    files.interactor = std::move(interaction.interactor);
+    return interaction.contestant;
 }
 
 }  // namespace tavro

@@ -37,6 +37,12 @@ struct TRunOptions {
     TCompareMode compareMode = TCompareMode::Bytes;
     double floatEps = 0;
 
+    // Interactive problems, shrinking a failing input, the slowest input.
+    std::string interactor;  // command line, run as CMD input output [answer]; empty: none
+    bool shrink = false;
+    std::uint32_t shrinkTimeSeconds = 30;
+    bool findSlowest = false;
+
     bool Explains() const { return explain || stopOnFailure || !keepDir.empty(); }
 };
 

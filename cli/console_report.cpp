@@ -94,6 +94,13 @@ void TConsoleReport::Warning(const std::string& text) {
 }
 
 void TConsoleReport::Note(const std::string& text) {
+    if (mode_ == TOutputMode::Quiet && !held_.empty()) {
+        // The lines that came before it (the run's last words) go first.
+        std::string before;
+        for (const std::string& line : held_) before += line;
+        held_.clear();
+        Print(before);
+    }
     if (mode_ != TOutputMode::Json) {
         Print(AsLine(text));
         return;

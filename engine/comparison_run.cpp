@@ -1,5 +1,6 @@
 #include "engine/comparison_run.h"
 
+#include "engine/after_rounds.h"
 #include "engine/command_line.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
@@ -100,9 +101,13 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         inputs.ignoreSpace = window.IgnoreSpace();
         return inputs;
     };
-    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, report);
+    TRoundFindings findings(report);
+    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;
+    if (cannotRun_.empty() && !userStop_.load())
+        cannotRun_ = RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs, {}}, window, findings,
+                                    report);
     if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
     scratch_->RemoveSelf();
     scratch_.reset();

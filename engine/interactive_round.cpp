@@ -6,7 +6,6 @@
 #include "engine/platform/files.h"
 #include "engine/platform/pipe_pair.h"
 #include "engine/platform/process.h"
-#include "engine/platform/signal_names.h"
 #include "engine/platform/stop_event.h"
 
 namespace tavro {
@@ -63,6 +62,9 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
     platform::TSpawnRequest interactorRequest;
     interactorRequest.argv = std::move(interactor.argv);
     interactorRequest.stderrFd = errWrite.Fd();
+    // A contestant that ends early must not kill the judge: the interactor
+    // sees the pipe's end and gives its verdict.
+    interactorRequest.ignoreBrokenPipe = true;
     platform::TSpawnRequest contestantRequest;
     contestantRequest.argv = std::move(contestant.argv);
     contestantRequest.addressSpaceBytes = limits.memoryLimitKb ? limits.memoryLimitKb * 1024 * 2 + (64u << 20) : 0;
@@ -125,12 +127,6 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
         out.interactor.firstStderrLine = firstLine;
     } else {
         out.interactor = JudgeResultFromExit(interactorEnd, firstLine, "interactor");
-        // Killed writing to a contestant that had gone: whose fault that is
-        // depends on the protocol, so it is said, and no verdict is given.
-        if (interactorEnd.signaled && interactorEnd.signal == platform::BrokenPipeSignal() &&
-            contestantStatus == platform::TWaitStatus::Ended)
-            out.interactor.failure = "killed by SIGPIPE writing to the contestant's program, which had ended "
-                                     "without reading it";
     }
     return out;
 }

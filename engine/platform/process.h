@@ -22,6 +22,9 @@ struct TSpawnRequest {
     // Limits set on the program before it starts; 0 means none.
     std::uint64_t addressSpaceBytes = 0;
     std::uint64_t fileSizeBytes = 0;
+    // Writing to a pipe nobody reads fails with an error instead of killing
+    // the program: for a judge that must outlive the program it talks to.
+    bool ignoreBrokenPipe = false;
 };
 
 // A pipe the wait reads from while the program runs, keeping the first

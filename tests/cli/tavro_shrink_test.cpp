@@ -71,12 +71,14 @@ TEST_F(TavroShrinkTest, TheSameSeedShrinksTheSameWayAndKeepsBesideTheCase) {
 }
 
 TEST_F(TavroShrinkTest, OnlyTheSameKindOfFailureCounts) {
-    // The contestant crashes on every input with a 7 in its first line and is
-    // wrong elsewhere: a shrink from a crash must stay a crash.
-    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " '7 1' 2 3 4 5 6", "--std", Fixture("sum"),
-                                    "--sol", Fixture("crash"), "--shrink"});
+    // This contestant also crashes when "13" comes first, which a shrink of
+    // its wrong answer passes through on the way: a crash is no wrong answer.
+    test::TCliResult r = tavro.Run({"--gen", Fixture("junk_lines_gen") + " 5 60", "--std",
+                                    Fixture("three_lines_bug") + " right", "--sol",
+                                    Fixture("three_lines_bug") + " crashy", "--shrink"});
     EXPECT_EQ(r.exitCode, 1u);
-    EXPECT_NE(r.out.find("), runtime error as round 1 was"), std::string::npos) << r.out;
+    EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), kTheThreeLines) << r.out;
+    EXPECT_NE(r.out.find("), different as round 1 was"), std::string::npos) << r.out;
     // A generator that failed leaves nothing to shrink.
     r = tavro.Run({"--gen", Fixture("exit_with") + " 4", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--shrink"});
     EXPECT_NE(r.out.find("Nothing to shrink: the data generator itself failed in round 1.\n"), std::string::npos)

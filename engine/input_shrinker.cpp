@@ -164,7 +164,8 @@ private:
             for (std::int64_t size : SizesToTry(range.low, range.high)) {
                 // {v..v} draws from the seed as {a..b} did, so the later
                 // placeholders keep their values.
-                const std::string fixed = "{" + std::to_string(size) + ".." + std::to_string(size) + "}";
+                std::string fixed = "{";
+                fixed += std::to_string(size) + ".." + std::to_string(size) + "}";
                 std::string candidate = line;
                 candidate.replace(range.pos, range.length, fixed);
                 TRoundCommands commands = target_.commands;

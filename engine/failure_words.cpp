@@ -56,7 +56,7 @@ std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options
     if (r.verdict == TVerdict::Partial)
         verdict = "partially accepted by the interactor, score " +
                   (r.checkerScore.empty() ? "not given" : r.checkerScore) + message;
-    if (brokenPipe && !verdict.empty())
+    if (KilledByEndedInteractor(r))
         return verdict + "; the contestant's program was then killed writing to the ended interactor";
     if (!contestantEnd.empty()) {
         if (brokenPipe) return contestantEnd + " (it wrote to the interactor after the interactor had ended)";
@@ -66,6 +66,11 @@ std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options
 }
 
 }  // namespace
+
+bool KilledByEndedInteractor(const TRoundResult& r) {
+    return r.interactive && r.contestant.kind == soRuntimeError && r.contestant.signal == platform::BrokenPipeSignal() &&
+           (r.verdict == TVerdict::Different || r.verdict == TVerdict::Partial);
+}
 
 std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
     if (r.generator.kind != soFinished)
@@ -93,6 +98,7 @@ std::string RoundCategory(const TRoundResult& r, bool withChecker) {
     if (r.generator.kind != soFinished) return "generator failed";
     if (r.standard.kind != soFinished) return "standard program failed";
     if (r.interactive && r.verdict == TVerdict::CheckerFailed) return "interactor failed";
+    if (KilledByEndedInteractor(r)) return r.verdict == TVerdict::Partial ? "partially accepted" : "rejected";
     switch (r.contestant.kind) {
     case soFinished: break;
     case soRuntimeError: return "runtime error";

@@ -139,6 +139,30 @@ TEST_F(TavroInteractiveTest, ManyWorkersReportAsOneAndJsonAndStopOnFailureWork) 
     EXPECT_LT(test::CountLines(stopped.out), test::CountLines(one.out));
 }
 
+TEST_F(TavroInteractiveTest, TheDemoProblemsBugsAreFoundShrunkAndTimed) {
+    const std::string demo = TAVRO_DEMO_DIR;
+    test::TCliResult r = tavro.Run({"--gen", demo + "/guess_gen {seed}", "--sol", demo + "/guess_solution",
+                                    "--interactor", demo + "/guess_interactor", "--rounds", "300", "--seed", "42",
+                                    "--stop-on-failure", "--keep", "kept"});
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_NE(r.out.find(": rejected by the interactor (wrong answer): wrong answer more than 30 questions"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(": the interactor rejected it.\n"), std::string::npos) << r.out;
+
+    // The other demo's all-negative bug, shrunk from the generator's size down.
+    r = tavro.Run({"--gen", demo + "/gen {seed} {3..6}", "--std", demo + "/brute", "--sol", demo + "/fast",
+                   "--rounds", "1000", "--seed", "42", "--shrink"});
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_NE(r.out.find("Shrunk input: "), std::string::npos) << r.out;
+
+    r = tavro.Run({"--gen", demo + "/gen {seed} {3..30}", "--std", demo + "/brute", "--sol", demo + "/brute",
+                   "--rounds", "20", "--seed", "42", "--find-slowest", "--quiet"});
+    EXPECT_EQ(r.exitCode, 0u) << r.out;
+    EXPECT_NE(r.out.find("Slowest input: round "), std::string::npos) << r.out;
+    EXPECT_TRUE(test::PathExists(tavro.Dir() / "slowest.in"));
+}
+
 TEST_F(TavroInteractiveTest, OptionsThatCannotGoWithAnInteractorAreRefused) {
     const std::vector<std::string> base = {"--gen", Fixture("print_args") + " '9 3'", "--sol", Fixture("guesser")};
     struct TCase {

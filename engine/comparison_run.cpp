@@ -43,7 +43,8 @@ void TComparison::CheckResultPath(TRunSource& window) const {
     const TProgram programs[] = {{"the standard program", window.StandardCommand()},
                                  {"the contestant's program", window.ContestantCommand()},
                                  {"the data generator", window.GeneratorCommand()},
-                                 {"the checker", options_.checker}};
+                                 {"the checker", options_.checker},
+                                 {"the interactor", options_.interactor}};
     for (const TProgram& program : programs) {
         if (program.commandLine.empty()) continue;
         TParsedCommand command = ParseCommandLine(program.commandLine);
@@ -106,9 +107,13 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
     TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;
-    if (cannotRun_.empty() && !userStop_.load())
-        cannotRun_ = RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs, {}}, window, findings,
-                                    report);
+    if (cannotRun_.empty() && !userStop_.load()) {
+        // The shrink's candidates are not checked until the run has a
+        // validator to give here as a TInputValidator; the output says so.
+        TInputValidator validator;
+        cannotRun_ = RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs, validator}, window,
+                                    findings, report);
+    }
     if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
     scratch_->RemoveSelf();
     scratch_.reset();

@@ -85,6 +85,18 @@ TEST_F(TavroShrinkTest, OnlyTheSameKindOfFailureCounts) {
         << r.out;
 }
 
+TEST_F(TavroShrinkTest, WhenTheTimeRunsOutTheSmallestSoFarIsKept) {
+    // Every candidate takes 400 ms: a second is not enough to try them all.
+    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9 10 11 12", "--std",
+                                    Fixture("sum"), "--sol", Fixture("sleep_ms") + " 400", "--shrink",
+                                    "--shrink-time", "1"});
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_NE(r.out.find("The shrink time of 1 s ran out after "), std::string::npos) << r.out;
+    const std::string kept = test::ReadFile(tavro.Dir() / "round-1.min.in");
+    EXPECT_FALSE(kept.empty()) << r.out;
+    EXPECT_LT(kept.size(), std::string("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n").size());
+}
+
 TEST_F(TavroShrinkTest, AnInteractiveFailureShrinksToo) {
     // Lines after the first are never read, so only "100 100" is left.
     test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " '100 100' a b c", "--sol",

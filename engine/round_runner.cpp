@@ -115,10 +115,6 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
 void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result) {
     std::vector<std::string> explanation;
     if (!options_.interactor.empty()) {
-        if (files.interactor.cannotRun) {
-            result.cannotRun = "the interactor: " + files.interactor.failure;
-            return;
-        }
         line(JudgeInteraction(files.interactor, result));
         if (options_.Explains() && !result.checkerMessage.empty())
             line("Interactor: " + result.checkerMessage + "\n");

@@ -29,7 +29,7 @@ cd "$work"
 cp "$programs/tiny_gen" gen
 cp "$programs/tiny_sum" std
 cp "$programs/tiny_sum" sol
-export QT_QPA_PLATFORM=offscreen
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config
 
 now() { date +%s.%N; }
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

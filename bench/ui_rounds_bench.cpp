@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "app/capped_memo.h"
 #include "ui/Main.h"
 #include "ui/application.h"
 
@@ -77,9 +78,11 @@ int main(int argc, char** argv) {
     std::printf("rounds %ld seconds %.3f rounds_per_s %.1f worst_gap_ms %lld p99_gap_ms %lld peak_rss_mb %.1f\n",
                 rounds, f.seconds, rounds / f.seconds, static_cast<long long>(worst), static_cast<long long>(p99),
                 PeakRssKb() / 1024.0);
-    if (f.lines != rounds * 7) {
+    // Past its cap Memo1 holds the last lines under one that counts the dropped ones.
+    const long expected = std::min<long>(rounds * 7, static_cast<long>(tavro::app::kMemoLineCap) + 1);
+    if (f.lines != expected) {
         std::fprintf(stderr, "ui_rounds_bench: Memo1 holds %lld lines, not %ld\n", static_cast<long long>(f.lines),
-                     rounds * 7);
+                     expected);
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "cli/extra_mode_options.h"
+#include "cli/judge_limits.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
 #include "engine/source_language.h"
@@ -70,6 +71,29 @@ void CheckRoundRange(TCliOptions& options) {
                           " leaves no room for that many rounds (the last round is 4294967295)"};
 }
 
+// Replay, validator, keep-max and the judge's limits, which only need to agree
+// with the options around them.
+void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool timeLimitGiven, bool stackGiven,
+                     const std::string& stackText) {
+    if (options.testsDir.empty() && options.source.generator.empty())
+        throw TUsageError{"--gen is required (or --tests DIR, to replay the inputs in DIR)"};
+    if (!options.testsDir.empty() && !options.source.generator.empty())
+        throw TUsageError{"--gen and --tests cannot be used together: --tests DIR takes the generator's place"};
+    if (keepMaxGiven && options.run.keepDir.empty()) throw TUsageError{"--keep-max needs --keep DIR"};
+    if (stackGiven) {
+        std::optional<std::uint64_t> bytes = ParseStackLimitBytes(stackText);
+        if (!bytes)
+            throw TUsageError{"--stack-limit takes a whole number of MB from 1 to 1048576, or unlimited, not '" +
+                              stackText + "'"};
+        if (std::string refusal = StackLimitRefusal(*bytes, stackText); !refusal.empty()) throw TUsageError{refusal};
+        options.run.stackBytes = *bytes;
+    }
+    // Judges give a wall clock of a few times the CPU limit, so that only a
+    // program that waits a long time is stopped by the clock.
+    if (options.run.cpuTimeLimitMs && !timeLimitGiven)
+        options.source.timeLimit = std::to_string(std::uint64_t{options.run.cpuTimeLimitMs} * 2);
+}
+
 void Validate(TCliOptions& options, const std::string& seed, const std::string& compare, const std::string& genLimit,
               const std::string& stdLimit, double memoryMb, double outputMb) {
     if (options.seedGiven) options.run.seed = ParseSeed(seed);
@@ -102,14 +126,16 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                  "tavro"};
     app.set_version_flag("--version", "1.0.0.14");
     app.add_option("--gen", options.source.generator,
-                   "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces)")
-        ->required();
+                   "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces); "
+                   "required unless --tests");
     app.add_option("--std", options.source.standard,
-                   "standard (reference) program's command line (with --interactor: optional, makes the answer)");
+                   "standard (reference) program's command line; with --interactor optional, its output the answer");
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
-    app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
-    app.add_option("--time-limit", options.source.timeLimit,
-                   "contestant's time limit in milliseconds (default 1000; -1: none)");
+    auto* rounds =
+        app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
+    auto* timeLimit = app.add_option("--time-limit", options.source.timeLimit,
+                                     "contestant's wall-clock time limit in milliseconds (default 1000, or twice "
+                                     "--cpu-time-limit; -1: none)");
     app.add_flag("--ignore-space", options.source.ignoreSpace, "pass over spaces when comparing");
     app.add_option("--save-result", options.saveResult, "write a header block for every round to FILE")
         ->type_name("FILE");
@@ -150,6 +176,23 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                 ->type_name("TEMPLATE");
     }
     AddExtraModeOptions(app, options.run);
+    app.add_option("--tests", options.testsDir,
+                   "replay every *.in in DIR, in name order, in place of the generator (such as a --keep folder)")
+        ->type_name("DIR");
+    auto* keepMax = app.add_option("--keep-max", options.run.keepMax,
+                                   "keep at most N failing cases, the smallest inputs (default 100)")
+                        ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
+    app.add_option("--validator", options.run.validator,
+                   "validator reading each input on its standard input; exit 0 means valid (testlib)");
+    std::string stackText;
+    auto* stack = app.add_option("--stack-limit", stackText,
+                   "stack size for the generator, standard and contestant programs in MB, or unlimited "
+                   "(default: the tool's own)")
+        ->type_name("MB");
+    app.add_option("--cpu-time-limit", options.run.cpuTimeLimitMs,
+                   "contestant's CPU time (user + system) limit in milliseconds, as judges count it")
+        ->type_name("MS")
+        ->check(CLI::Range(1u, 1073741823u));
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
 
@@ -159,6 +202,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
         std::erase_if(options.compileTemplates, [](const auto& entry) { return entry.second.empty(); });
         std::erase_if(options.runTemplates, [](const auto& entry) { return entry.second.empty(); });
         options.seedGiven = seed->count() > 0;
+        options.roundsGiven = rounds->count() > 0;
+        ValidateJudging(options, keepMax->count() > 0, timeLimit->count() > 0, stack->count() > 0, stackText);
         Validate(options, seedText, compare, genLimit, stdLimit, memoryMb, outputMb);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);

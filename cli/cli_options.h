@@ -17,6 +17,8 @@ struct TCliOptions {
     TFixedRunSource source;  // the window's fields
     std::string saveResult;  // empty: not saved
     bool seedGiven = false;
+    bool roundsGiven = false;
+    std::string testsDir;  // --tests: replay its inputs in place of the generator
     TRunOptions run;
     TOutputMode output = TOutputMode::Report;
     bool summary = false;  // --quiet

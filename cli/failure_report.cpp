@@ -28,7 +28,9 @@ std::string InputLines(const TRoundResult& r) {
         if (!in.text.empty() && in.text.back() != '\n') text += "\n";
         return text;
     }
-    std::string where = r.keptFiles.empty() ? "not kept; --keep DIR keeps it" : "kept as " + r.keptFiles[0];
+    std::string where = !r.keptFiles.empty() ? "kept as " + r.keptFiles[0]
+                        : r.crowdedOut       ? "not kept: the cases --keep-max allows are all smaller"
+                                             : "not kept; --keep DIR keeps it";
     return "Input: " + size + " (" + where + ").\n";
 }
 
@@ -48,7 +50,8 @@ std::string TFailureReport::Rerun(std::uint32_t round) const { return RerunComma
 std::string TFailureReport::Describe(const TRoundResult& r) const {
     std::string text = "Failure in round " + std::to_string(r.round) + ": " +
                        FailureInWords(r, options_, contestantTimeLimitMs_) + ".\n";
-    text += "Generator command: " + r.generatorCommand + "\n";
+    if (r.inputFile.empty()) text += "Generator command: " + r.generatorCommand + "\n";
+    else text += "Input file: " + r.inputFile + "\n";
     text += InputLines(r);
     text += "Re-run: " + Rerun(r.round) + "\n";
     return text;

@@ -15,7 +15,7 @@ struct TDropped {
 
 constexpr TDropped kDropped[] = {
     {"--seed", true},    {"--first-round", true}, {"--rounds", true},          {"--jobs", true},
-    {"--keep", true},    {"--save-result", true}, {"--quiet", false},         {"--json", false},
+    {"--keep", true},    {"--keep-max", true},    {"--save-result", true}, {"--quiet", false},         {"--json", false},
     {"--explain", false}, {"--stop-on-failure", false},
 };
 

@@ -41,6 +41,8 @@ std::string StageJson(const TStageOutcome& o) {
     std::string out = "{\"outcome\":" + Quoted(OutcomeName(o.kind));
     if (o.kind == soRuntimeError) out += ",\"exit_code\":" + std::to_string(o.exitCode);
     if (o.kind == soFinished) out += ",\"user_ms\":" + std::to_string(o.userTimeMs);
+    if (o.kind == soTimeLimitExceeded)
+        out += ",\"cpu_ms\":" + std::to_string(o.cpuTimeMs) + ",\"wall_ms\":" + std::to_string(o.wallTimeMs);
     if (o.kind == soCannotStart || o.kind == soCannotRun) out += ",\"reason\":" + Quoted(o.reason);
     out += ",\"peak_memory_kb\":" + std::to_string(o.peakMemoryKb);
     return out + "}";
@@ -53,6 +55,8 @@ const char* VerdictName(TVerdict verdict) {
     case TVerdict::Partial: return "partial";
     case TVerdict::CheckerFailed: return "checker failed";
     case TVerdict::CannotRun: return "cannot run";
+    case TVerdict::InvalidInput: return "invalid input";
+    case TVerdict::ValidatorFailed: return "validator failed";
     }
     return "";
 }
@@ -62,13 +66,23 @@ const char* VerdictName(TVerdict verdict) {
 std::string RoundJson(const TRoundResult& r, bool withSeed) {
     std::string out = "{\"round\":" + std::to_string(r.round);
     if (withSeed) out += ",\"seed\":" + std::to_string(r.seed);
-    out += ",\"generator_command\":" + Quoted(r.generatorCommand);
-    out += ",\"generator\":" + StageJson(r.generator);
-    out += ",\"standard\":" + StageJson(r.standard);
-    out += ",\"contestant\":" + StageJson(r.contestant);
+    if (r.inputFile.empty()) {
+        out += ",\"generator_command\":" + Quoted(r.generatorCommand);
+        out += ",\"generator\":" + StageJson(r.generator);
+    } else {
+        // Replayed: no generator ran, the input came from this file.
+        out += ",\"input_file\":" + Quoted(r.inputFile);
+        if (r.generator.kind != soFinished) out += ",\"input_error\":" + Quoted(r.generator.reason);
+    }
+    // A refused input: neither solution ran on it.
+    const bool refused = r.verdict == TVerdict::InvalidInput || r.verdict == TVerdict::ValidatorFailed;
+    out += ",\"standard\":" + (refused ? std::string("null") : StageJson(r.standard));
+    out += ",\"contestant\":" + (refused ? std::string("null") : StageJson(r.contestant));
     const bool interactorFailed = r.interactive && r.verdict == TVerdict::CheckerFailed;
     out += ",\"verdict\":" + Quoted(interactorFailed ? "interactor failed" : VerdictName(r.verdict));
     if (r.interactive) out += ",\"interactive\":true";
+    if (refused) out += ",\"validator_message\":" + Quoted(r.validatorMessage);
+    if (r.verdict == TVerdict::ValidatorFailed) out += ",\"validator_failure\":" + Quoted(r.validatorFailure);
     if (r.verdict == TVerdict::CheckerFailed)
         out += std::string(interactorFailed ? ",\"interactor_failure\":" : ",\"checker_failure\":") +
                Quoted(r.checkerFailure);
@@ -78,6 +92,13 @@ std::string RoundJson(const TRoundResult& r, bool withSeed) {
         for (std::size_t i = 0; i < r.keptFiles.size(); ++i) out += (i ? "," : "") + Quoted(r.keptFiles[i]);
         out += "]";
     }
+    if (!r.droppedFiles.empty()) {
+        // A larger case kept before, removed to make room under --keep-max.
+        out += ",\"dropped\":[";
+        for (std::size_t i = 0; i < r.droppedFiles.size(); ++i) out += (i ? "," : "") + Quoted(r.droppedFiles[i]);
+        out += "]";
+    }
+    if (r.crowdedOut) out += ",\"crowded_out\":true";
     return out + "}";
 }
 

@@ -1,5 +1,7 @@
 #include "cli/run_preparation.h"
 
+#include "cli/replay_setup.h"
+
 #include <cstdio>
 
 #include "engine/build_cache.h"
@@ -20,16 +22,22 @@ int Refuse(const std::string& message) {
 }  // namespace
 
 std::optional<int> PrepareRun(TCliOptions& options) {
-    std::vector<TProgramLine> lines = {
-        {"--gen", options.source.generator, true, true},
-        {"--std", options.source.standard, true, false},
-        {"--sol", options.source.contestant, true, false},
+    std::vector<TProgramLine> lines;
+    std::vector<std::string*> targets;  // where each line's prepared command goes
+    auto add = [&](const char* option, std::string& commandLine, bool wholeText, bool placeholders) {
+        // An interactive run may have no standard program: nothing to check then.
+        const bool mayBeEmpty = std::string(option) != "--sol" &&
+                                (std::string(option) != "--std" || !options.run.interactor.empty());
+        if (commandLine.empty() && mayBeEmpty) return;
+        lines.push_back({option, commandLine, wholeText, placeholders});
+        targets.push_back(&commandLine);
     };
-    if (!options.run.checker.empty()) lines.push_back({"--checker", options.run.checker, false, false});
-    // An interactive run may have no standard program: nothing to check then.
-    const bool noStandard = options.source.standard.empty();
-    if (noStandard) lines.erase(lines.begin() + 1);
-    if (!options.run.interactor.empty()) lines.push_back({"--interactor", options.run.interactor, false, false});
+    add("--gen", options.source.generator, true, true);  // none when --tests replays a folder
+    add("--std", options.source.standard, true, false);
+    add("--sol", options.source.contestant, true, false);
+    add("--checker", options.run.checker, false, false);
+    add("--validator", options.run.validator, true, false);
+    add("--interactor", options.run.interactor, false, false);
     TToolchainSettings toolchain;
     toolchain.compileTemplates = options.compileTemplates;
     toolchain.runTemplates = options.runTemplates;
@@ -38,13 +46,11 @@ std::optional<int> PrepareRun(TCliOptions& options) {
         std::fprintf(stderr, "tavro: %s\n", note.c_str());
     });
     if (!fault.empty()) return Refuse(fault);
-    if (noStandard) lines.insert(lines.begin() + 1, TProgramLine{"--std", "", true, false});
-    options.source.generator = lines[0].commandLine;
-    options.source.standard = lines[1].commandLine;
-    options.source.contestant = lines[2].commandLine;
-    std::size_t next = 3;
-    if (!options.run.checker.empty()) options.run.checker = lines[next++].commandLine;
-    if (!options.run.interactor.empty()) options.run.interactor = lines[next++].commandLine;
+    for (std::size_t i = 0; i < lines.size(); ++i) *targets[i] = lines[i].commandLine;
+    if (!options.testsDir.empty()) {
+        std::string replayFault = SetUpReplay(options);
+        if (!replayFault.empty()) return Refuse(replayFault);
+    }
 
     // Only now, with nothing left to refuse, is anything of the user's made.
     if (!options.run.keepDir.empty()) {

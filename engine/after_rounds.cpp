@@ -22,15 +22,22 @@ std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResu
                     ".\n");
         return {};
     }
+    if (failing.verdict == TVerdict::InvalidInput || failing.verdict == TVerdict::ValidatorFailed) {
+        report.Note("Nothing to shrink: the validator refused the input of round " + std::to_string(failing.round) +
+                    ".\n");
+        return {};
+    }
     if (!failing.inputCaptured) {
         report.Note("Cannot shrink round " + std::to_string(failing.round) + ": its input could not be read.\n");
         return {};
     }
     report.Note("Shrinking the input of round " + std::to_string(failing.round) + " (at most " +
                 std::to_string(run.options.shrinkTimeSeconds) + " s)...\n");
-    if (!run.validator)
+    if (run.options.validator.empty())
         report.Note("No --validator given: smaller inputs are not checked, so the one found may not be a valid "
                     "input for the problem.\n");
+    else
+        report.Note("Every smaller input is checked with --validator first; those it refuses are passed over.\n");
     TRunOptions options = run.options;
     options.keepDir.clear();  // candidates keep nothing
     options.explain = false;
@@ -40,14 +47,17 @@ std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResu
     TShrinkTarget target;
     target.failing = failing;
     target.generatorTemplate = window.GeneratorCommand();
-    target.commands = {failing.generatorCommand, window.StandardCommand(), window.ContestantCommand()};
+    target.commands.generator = failing.generatorCommand;
+    target.commands.standard = window.StandardCommand();
+    target.commands.contestant = window.ContestantCommand();
+    // A replayed round has no generator to size: its candidates are given as input.
+    if (!failing.inputFile.empty()) target.generatorTemplate.clear();
     target.roundSeed = RoundSeed(run.options.seed, failing.round);
     target.expandPlaceholders = run.options.expandPlaceholders;
     target.timeLimitMs = run.timeLimitMs;
     target.ignoreSpace = window.IgnoreSpace();
-    TShrinkOutcome shrunk =
-        ShrinkInput(runner, target, std::chrono::seconds(run.options.shrinkTimeSeconds), run.validator,
-                    [&report](const std::string& text) { report.Warning(text); });
+    TShrinkOutcome shrunk = ShrinkInput(runner, target, std::chrono::seconds(run.options.shrinkTimeSeconds),
+                                        [&report](const std::string& text) { report.Warning(text); });
     if (!shrunk.cannotRun.empty()) return shrunk.cannotRun;
 
     const std::string tried = std::to_string(shrunk.candidates) + (shrunk.candidates == 1 ? " candidate" : " candidates");

@@ -22,8 +22,6 @@ struct TAfterRounds {
     platform::TScratchDir& scratch;  // the run's own; candidates run in it
     const platform::TStopEvent& stop;
     std::uint32_t timeLimitMs;
-    // Checks candidates when the run has a validator; empty: none.
-    TInputValidator validator;
 };
 
 // Returns why the tool could not go on, or "".

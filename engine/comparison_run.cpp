@@ -9,6 +9,7 @@
 #include "engine/platform/process.h"
 #include "engine/round_loop.h"
 #include "engine/run_error.h"
+#include "engine/validator.h"
 
 namespace tavro {
 
@@ -44,6 +45,7 @@ void TComparison::CheckResultPath(TRunSource& window) const {
                                  {"the contestant's program", window.ContestantCommand()},
                                  {"the data generator", window.GeneratorCommand()},
                                  {"the checker", options_.checker},
+                                 {"the validator", options_.validator},
                                  {"the interactor", options_.interactor}};
     for (const TProgram& program : programs) {
         if (program.commandLine.empty()) continue;
@@ -97,6 +99,8 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         inputs.commands.standard = window.StandardCommand();
         inputs.commands.contestant = window.ContestantCommand();
         inputs.commands.generator = window.GeneratorCommand();
+        if (!options_.testInputs.empty() && round - 1 < options_.testInputs.size())
+            inputs.commands.inputFile = options_.testInputs[round - 1];
         if (options_.expandPlaceholders)
             inputs.commands.generator =
                 ExpandPlaceholders(inputs.commands.generator, round, RoundSeed(options_.seed, round));
@@ -107,13 +111,9 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
     TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;
-    if (cannotRun_.empty() && !userStop_.load()) {
-        // The shrink's candidates are not checked until the run has a
-        // validator to give here as a TInputValidator; the output says so.
-        TInputValidator validator;
-        cannotRun_ = RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs, validator}, window,
-                                    findings, report);
-    }
+    if (cannotRun_.empty() && !userStop_.load())
+        cannotRun_ =
+            RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs}, window, findings, report);
     if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
     scratch_->RemoveSelf();
     scratch_.reset();
@@ -125,8 +125,13 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
 }
 
 std::string FirstFailureLine(const TRoundResult& result) {
+    if (result.verdict == TVerdict::InvalidInput || result.verdict == TVerdict::ValidatorFailed)
+        return "Stopped at the first failure, round " + std::to_string(result.round) + ": " +
+               RefusedInputInWords(result) + ".\n";
     const bool interactorFailed = result.interactive && result.verdict == TVerdict::CheckerFailed;
-    std::string what = result.generator.kind != soFinished    ? "the data generated program failed"
+    std::string what = result.generator.kind != soFinished
+                           ? (result.inputFile.empty() ? "the data generated program failed"
+                                                       : "the input file could not be read")
                        : result.standard.kind != soFinished   ? "the standard program failed"
                        : interactorFailed                      ? "the interactor failed"
                        : KilledByEndedInteractor(result)      ? "the interactor rejected it"

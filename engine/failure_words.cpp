@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/platform/process.h"
 #include "engine/platform/signal_names.h"
+#include "engine/validator.h"
 
 namespace tavro {
 
@@ -19,13 +21,19 @@ std::string Megabytes(std::uint64_t kb) {
 std::string Milliseconds(std::int64_t ms) { return std::to_string(ms) + " ms"; }
 
 // How one program ended, when it did not end well.
-std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, const TRunOptions& options) {
+std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, const TRunOptions& options,
+                           std::uint32_t cpuTimeLimitMs = 0) {
     switch (o.kind) {
     case soFinished: return {};
     case soRuntimeError:
         if (o.signal) return "runtime error: killed by " + platform::SignalInWords(o.signal);
         return "runtime error: exit code " + std::to_string(static_cast<std::int32_t>(o.exitCode));
     case soTimeLimitExceeded:
+        // Over the CPU limit by what was measured, or cut by its backstop.
+        if (cpuTimeLimitMs && (o.cpuTimeMs > std::int64_t{cpuTimeLimitMs} || o.signal == platform::CpuTimeSignal()))
+            return "time limit exceeded: " + Milliseconds(o.cpuTimeMs) + " of CPU time (limit " +
+                   Milliseconds(cpuTimeLimitMs) + " of CPU time; " + Milliseconds(o.wallTimeMs) +
+                   " of wall-clock time)";
         return "time limit exceeded: stopped after " + Milliseconds(o.wallTimeMs) + " (limit " +
                Milliseconds(timeLimitMs) + "; " + Milliseconds(o.userTimeMs) + " of CPU time)";
     case soMemoryLimitExceeded:
@@ -46,7 +54,7 @@ std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, co
 // already ended with its verdict.
 std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t timeLimitMs) {
     const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
-    const std::string contestantEnd = OutcomeInWords(r.contestant, timeLimitMs, options);
+    const std::string contestantEnd = OutcomeInWords(r.contestant, timeLimitMs, options, options.cpuTimeLimitMs);
     if (r.verdict == TVerdict::CheckerFailed)
         return "the interactor failed (" + r.checkerFailure + "), so there is no verdict" +
                (contestantEnd.empty() ? "" : "; the contestant's program: " + contestantEnd);
@@ -73,12 +81,16 @@ bool KilledByEndedInteractor(const TRoundResult& r) {
 }
 
 std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
+    if (r.generator.kind != soFinished && !r.inputFile.empty())
+        return "the input file " + r.inputFile + " could not be read (" + r.generator.reason + ")";
     if (r.generator.kind != soFinished)
         return "the data generator failed: " + OutcomeInWords(r.generator, options.generatorTimeLimitMs, options);
     if (r.standard.kind != soFinished)
         return "the standard program failed: " + OutcomeInWords(r.standard, options.standardTimeLimitMs, options);
+    if (r.verdict == TVerdict::InvalidInput || r.verdict == TVerdict::ValidatorFailed) return RefusedInputInWords(r);
     if (r.interactive) return InteractionInWords(r, options, contestantTimeLimitMs);
-    if (r.contestant.kind != soFinished) return OutcomeInWords(r.contestant, contestantTimeLimitMs, options);
+    if (r.contestant.kind != soFinished)
+        return OutcomeInWords(r.contestant, contestantTimeLimitMs, options, options.cpuTimeLimitMs);
     const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
     switch (r.verdict) {
     case TVerdict::Same: return {};
@@ -90,12 +102,16 @@ std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, st
                message;
     case TVerdict::CheckerFailed: return "the checker failed (" + r.checkerFailure + "), so there is no verdict";
     case TVerdict::CannotRun: return "the tool could not go on (" + r.cannotRun + "), so there is no verdict";
+    case TVerdict::InvalidInput:
+    case TVerdict::ValidatorFailed: return RefusedInputInWords(r);
     }
     return {};
 }
 
 std::string RoundCategory(const TRoundResult& r, bool withChecker) {
-    if (r.generator.kind != soFinished) return "generator failed";
+    if (r.generator.kind != soFinished) return r.inputFile.empty() ? "generator failed" : "input file unreadable";
+    if (r.verdict == TVerdict::InvalidInput) return "invalid input";
+    if (r.verdict == TVerdict::ValidatorFailed) return "validator failed";
     if (r.standard.kind != soFinished) return "standard program failed";
     if (r.interactive && r.verdict == TVerdict::CheckerFailed) return "interactor failed";
     if (KilledByEndedInteractor(r)) return r.verdict == TVerdict::Partial ? "partially accepted" : "rejected";
@@ -115,6 +131,8 @@ std::string RoundCategory(const TRoundResult& r, bool withChecker) {
     case TVerdict::Partial: return "partially accepted";
     case TVerdict::CheckerFailed: return "checker failed";
     case TVerdict::CannotRun: return "cannot run";
+    case TVerdict::InvalidInput: return "invalid input";
+    case TVerdict::ValidatorFailed: return "validator failed";
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "engine/input_shrinker.h"
 
+#include <functional>
 #include <vector>
 
 #include "engine/failure_words.h"
@@ -99,11 +100,10 @@ std::vector<std::int64_t> SizesToTry(std::int64_t low, std::int64_t high) {
 class TShrinkSearch {
 public:
     TShrinkSearch(TRoundRunner& runner, const TShrinkTarget& target, std::chrono::milliseconds budget,
-                  const TInputValidator& validator, const TLineCallback& warning)
+                  const TLineCallback& warning)
         : runner_(runner),
           target_(target),
           deadline_(std::chrono::steady_clock::now() + budget),
-          validator_(validator),
           warning_(warning),
           kind_(FailureKind(target.failing)) {
         outcome_.input = target.failing.fullInput;
@@ -141,12 +141,6 @@ private:
 
     TTry TryInput(const std::string& input) {
         if (input.size() >= outcome_.input.size()) return TTry::Passes;
-        if (validator_) {
-            if (OutOfTime()) return TTry::End;
-            std::optional<bool> valid = validator_(input);
-            if (!valid) return TTry::End;
-            if (!*valid) return TTry::Passes;
-        }
         TRoundResult result;
         TTry answer = RunRound(target_.commands, &input, result);
         if (answer == TTry::Fails) outcome_.input = input;
@@ -211,7 +205,6 @@ private:
     TRoundRunner& runner_;
     const TShrinkTarget& target_;
     const std::chrono::steady_clock::time_point deadline_;
-    const TInputValidator& validator_;
     const TLineCallback& warning_;
     const std::string kind_;
     TShrinkOutcome outcome_;
@@ -223,8 +216,8 @@ private:
 std::string FailureKind(const TRoundResult& result) { return RoundCategory(result, false); }
 
 TShrinkOutcome ShrinkInput(TRoundRunner& runner, const TShrinkTarget& target, std::chrono::milliseconds budget,
-                           const TInputValidator& validator, const TLineCallback& warning) {
-    return TShrinkSearch(runner, target, budget, validator, warning).Run();
+                           const TLineCallback& warning) {
+    return TShrinkSearch(runner, target, budget, warning).Run();
 }
 
 }  // namespace tavro

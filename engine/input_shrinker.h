@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/round_runner.h"
@@ -26,10 +24,6 @@ struct TShrinkTarget {
     bool ignoreSpace = false;
 };
 
-// Says whether a candidate is a valid input for the problem; nothing when it
-// could not tell (the search then ends). Empty: every candidate is taken.
-using TInputValidator = std::function<std::optional<bool>(const std::string& input)>;
-
 struct TShrinkOutcome {
     std::string input;               // the smallest failing input found; the original when none
     std::uint64_t candidates = 0;    // candidate rounds run
@@ -39,10 +33,12 @@ struct TShrinkOutcome {
 };
 
 // `runner` works in the run's scratch folder and takes the run's options with
-// shrinking on, so that it captures failing inputs. What candidates warn
-// about goes to `warning`; their report lines go nowhere.
+// shrinking on, so that it captures failing inputs; with a validator in them
+// it checks every candidate first, and a refused one is no failure of the
+// same kind. What candidates warn about goes to `warning`; their report lines
+// go nowhere.
 TShrinkOutcome ShrinkInput(TRoundRunner& runner, const TShrinkTarget& target, std::chrono::milliseconds budget,
-                           const TInputValidator& validator, const TLineCallback& warning);
+                           const TLineCallback& warning);
 
 // The kind of failure a candidate must repeat: "wrong answer" is not
 // "time limit exceeded".

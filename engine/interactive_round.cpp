@@ -68,6 +68,8 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
     platform::TSpawnRequest contestantRequest;
     contestantRequest.argv = std::move(contestant.argv);
     contestantRequest.addressSpaceBytes = limits.memoryLimitKb ? limits.memoryLimitKb * 1024 * 2 + (64u << 20) : 0;
+    contestantRequest.stackBytes = limits.stackBytes;
+    contestantRequest.cpuSeconds = static_cast<std::uint32_t>((std::uint64_t{limits.cpuTimeLimitMs} + 999) / 1000);
 
     const auto started = std::chrono::steady_clock::now();
     platform::TWiredPair pair = platform::SpawnWired(std::move(interactorRequest), std::move(contestantRequest));
@@ -129,14 +131,6 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
         out.interactor = JudgeResultFromExit(interactorEnd, firstLine, "interactor");
     }
     return out;
-}
-
-void AdjustKeptForInteraction(const TRunOptions& options, bool haveAnswer,
-                              std::vector<std::pair<const platform::TFileHandle*, std::string>>& copies) {
-    if (options.interactor.empty()) return;
-    std::string& log = copies[2].second;
-    log.replace(log.size() - 4, 4, ".log");
-    if (!haveAnswer) copies.erase(copies.begin() + 1);
 }
 
 std::string NoStandardProgramLine() { return "Executing Standard Program: none given.\n"; }

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include <utility>
-#include <vector>
-
 #include "engine/checker.h"
 #include "engine/run_options.h"
 #include "engine/run_source.h"
@@ -17,7 +14,6 @@
 namespace tavro {
 
 namespace platform {
-class TFileHandle;
 class TStopEvent;
 }
 
@@ -35,12 +31,6 @@ struct TInteraction {
 TInteraction RunInteraction(const std::string& contestantCommand, const std::string& interactorCommand,
                             const TCheckerFiles& files, const TStageLimits& limits,
                             std::uint32_t interactorTimeLimitMs, const platform::TStopEvent& stop);
-
-// An interactive round keeps the interactor's output, the interaction log,
-// as .log rather than .out, and the answer only when a standard program made
-// one.
-void AdjustKeptForInteraction(const TRunOptions& options, bool haveAnswer,
-                              std::vector<std::pair<const platform::TFileHandle*, std::string>>& copies);
 
 // The standard program's line when there is none: the interactor judges alone.
 std::string NoStandardProgramLine();

@@ -97,7 +97,40 @@ bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFi
                    std::size_t bufferSize);
 }  // namespace
 
-TOutputReader::TOutputReader(std::size_t bufferSize) : buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+namespace {
+
+// Read buffers wait here between comparisons, per thread: a fresh pair every
+// round would have the allocator hand the memory back to the system and fault
+// it in again, which costs more than the comparison of small outputs.
+std::vector<std::vector<unsigned char>>& SpareBuffers() {
+    thread_local std::vector<std::vector<unsigned char>> spare;
+    return spare;
+}
+
+std::vector<unsigned char> TakeBuffer(std::size_t size) {
+    auto& spare = SpareBuffers();
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+        if (it->size() != size) continue;
+        std::vector<unsigned char> buffer = std::move(*it);
+        spare.erase(it);
+        return buffer;
+    }
+    return std::vector<unsigned char>(size);
+}
+
+void GiveBack(std::vector<unsigned char>& buffer) {
+    constexpr std::size_t kKept = 4;
+    if (buffer.empty()) return;
+    auto& spare = SpareBuffers();
+    if (spare.size() < kKept) spare.push_back(std::move(buffer));
+    buffer = {};
+}
+
+}  // namespace
+
+TOutputReader::TOutputReader(std::size_t bufferSize) : buffer_(TakeBuffer(std::max<std::size_t>(bufferSize, 1))) {}
+
+TOutputReader::~TOutputReader() { GiveBack(buffer_); }
 
 bool TOutputReader::Open(const std::string& path) { return Open(platform::OpenForReading(path).file); }
 
@@ -110,8 +143,7 @@ bool TOutputReader::Open(platform::TFileHandle file) {
 
 void TOutputReader::Close() {
     file_.Close();
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    GiveBack(buffer_);
     fill_ = pos_ = 0;
 }
 

@@ -20,6 +20,9 @@ public:
     static constexpr int kEnd = -1;
 
     explicit TOutputReader(std::size_t bufferSize = kDefaultCompareBufferSize);
+    ~TOutputReader();
+    TOutputReader(const TOutputReader&) = delete;
+    TOutputReader& operator=(const TOutputReader&) = delete;
 
     bool Open(const std::string& path);
     // Takes over an open file and reads it from where it stands.

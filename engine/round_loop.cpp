@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/comparison_run.h"
+#include "engine/kept_cases.h"
 #include "engine/placeholders.h"
 
 namespace tavro {
@@ -57,6 +58,7 @@ TLoopEnd TRoundLoop::Run(const TRunSettings& settings, const TInputsFor& inputsF
             if (shared.current[j] != kNone && shared.current[j] > index) stops_[j]->Raise();
     };
 
+    TKeptCases kept(options_.keepDir, options_.keepMax);
     TLoopEnd end;
     // Reports one finished round; false when the run ends with it.
     auto deliver = [&](TFinishedRound& round) {
@@ -94,7 +96,7 @@ TLoopEnd TRoundLoop::Run(const TRunSettings& settings, const TInputsFor& inputsF
             }
         }
         platform::TScratchDir& dir = own ? *own : root_;
-        TRoundRunner runner(dir, *stops_[k], options_);
+        TRoundRunner runner(dir, *stops_[k], options_, &kept);
         for (;;) {
             std::uint64_t index;
             TFinishedRound done;

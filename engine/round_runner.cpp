@@ -3,12 +3,15 @@
 #include "engine/checker.h"
 #include "engine/difference_explainer.h"
 #include "engine/interactive_round.h"
+#include "engine/kept_cases.h"
 #include "engine/round_input_capture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/scratch_dir.h"
 #include "engine/platform/stop_event.h"
 #include "engine/report_lines.h"
+#include "engine/test_folder_source.h"
 #include "engine/token_compare.h"
+#include "engine/validator.h"
 
 namespace tavro {
 
@@ -36,6 +39,7 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
                        TRoundResult& result) {
     result.round = round;
     result.generatorCommand = commands.generator;
+    result.inputFile = commands.inputFile;
     line(kRuleLine);
     line(RoundNumberLine(round));
     line(kRuleLine);
@@ -65,7 +69,9 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
          result.standard},
         {skContestant, kOutputName, commands.contestant, timeLimitMs, files.output, result.contestant},
     };
+    bool refused = false;
     for (const TStep& step : steps) {
+        const bool replayed = step.kind == skGenerator && !commands.inputFile.empty() && !fixedInput_;
         platform::TOpenResult created = dir_.CreateFresh(step.name);
         if (!created.file.IsOpen()) {
             step.outcome.kind = soCannotRun;
@@ -73,6 +79,9 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         } else if (step.kind == skGenerator && fixedInput_) {
             step.output = std::move(created.file);
             step.outcome = WriteFixedInput(*fixedInput_, step.output);
+        } else if (replayed) {
+            step.output = std::move(created.file);
+            step.outcome = ReadTestInput(commands.inputFile, step.output);
         } else if (step.kind == skContestant && !options_.interactor.empty()) {
             step.output = std::move(created.file);
             step.outcome = RunInteractive(commands, files, timeLimitMs);
@@ -83,6 +92,8 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         } else {
             step.output = std::move(created.file);
             TStageLimits limits{step.timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
+            limits.stackBytes = options_.stackBytes;
+            if (step.kind == skContestant) limits.cpuTimeLimitMs = options_.cpuTimeLimitMs;
             step.outcome = RunStage(step.kind, step.command, step.kind == skGenerator ? nullptr : &files.input,
                                     step.output, limits, stop_);
         }
@@ -96,10 +107,21 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
                 step.outcome.reason = full;
             }
         }
-        line(StageLine(step.kind, step.outcome));
+        line(replayed ? TestInputLine(commands.inputFile, step.outcome) : StageLine(step.kind, step.outcome));
         if (step.outcome.kind == soCannotRun) return cannotRun(step.outcome.reason);
+        if (step.kind == skGenerator && step.outcome.kind == soFinished && !options_.validator.empty()) {
+            if (!InputAccepted(files, line, result)) {
+                if (!result.cannotRun.empty()) return cannotRun(result.cannotRun);
+                if (result.verdict != TVerdict::InvalidInput && result.verdict != TVerdict::ValidatorFailed) {
+                    RemoveAll();  // stopped while it ran
+                    return false;
+                }
+                refused = true;
+                break;
+            }
+        }
     }
-    Judge(ignoreSpace, files, line, result);
+    if (!refused) Judge(ignoreSpace, files, line, result);
     if (!result.cannotRun.empty()) return cannotRun(result.cannotRun);
     if (result.verdict == TVerdict::CheckerFailed && stop_.IsRaised()) {
         RemoveAll();
@@ -110,6 +132,21 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
     if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
     RemoveAll();
     return true;
+}
+
+bool TRoundRunner::InputAccepted(TFiles& files, const TLineCallback& line, TRoundResult& result) {
+    TValidation checked = ValidateInput(options_.validator, files.input, options_.validatorTimeLimitMs, stop_);
+    switch (checked.validity) {
+    case TValidity::Valid: return true;
+    case TValidity::Stopped: return false;
+    case TValidity::CannotRun: result.cannotRun = checked.failure; return false;
+    case TValidity::Invalid: result.verdict = TVerdict::InvalidInput; break;
+    case TValidity::Failed: result.verdict = TVerdict::ValidatorFailed; break;
+    }
+    result.validatorMessage = checked.firstLine;
+    result.validatorFailure = checked.failure;
+    for (const std::string& text : RefusedInputLines(result)) line(text);
+    return false;
 }
 
 void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result) {
@@ -174,36 +211,14 @@ void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& l
 }
 
 void TRoundRunner::Keep(TFiles& files, const TLineCallback& line, TRoundResult& result) {
-    const std::string base = options_.keepDir + "/round-" + std::to_string(result.round);
-    std::string stem = base;
-    // Never replace a case kept before: take the first free name.
-    for (int n = 2; platform::Exists(stem + ".in") || platform::Exists(stem + ".ans") || platform::Exists(stem + ".out") ||
-                    platform::Exists(stem + ".log");
-         ++n)
-        stem = base + "-" + std::to_string(n);
-    std::vector<std::pair<const platform::TFileHandle*, std::string>> copies = {
-        {&files.input, stem + ".in"}, {&files.stdOutput, stem + ".ans"}, {&files.output, stem + ".out"}};
-    AdjustKeptForInteraction(options_, files.stdOutput.IsOpen(), copies);
-    for (const auto& [from, to] : copies) {
-        platform::TOpenResult source = platform::ReopenForReading(*from);
-        std::string error = source.file.IsOpen() ? platform::CopyToNewFile(source.file, to) : source.error;
-        if (!error.empty()) {
-            // A case with a part missing is no case: take back what was kept of it.
-            for (const std::string& kept : result.keptFiles) platform::RemoveFile(kept);
-            result.keptFiles.clear();
-            line("Cannot keep the round's files (" + error + ").\n");
-            return;
-        }
-        result.keptFiles.push_back(to);
-    }
-    std::string kept = "Kept:";
-    for (const std::string& name : result.keptFiles) kept += " " + name;
-    line(kept + "\n");
+    if (!kept_) return;
+    std::vector<TKeptCases::TPart> parts = {{&files.input, ".in"}};
+    // A refused input is all there is of its case: no solution ran on it.
+    if (files.stdOutput.IsOpen()) parts.push_back({&files.stdOutput, ".ans"});
+    // An interactive round's output file is the interactor's log of the interaction.
+    if (files.output.IsOpen()) parts.push_back({&files.output, options_.interactor.empty() ? ".out" : ".log"});
+    kept_->Keep(parts, line, result);
 }
-
-}  // namespace tavro
-
-namespace tavro {
 
 TStageOutcome TRoundRunner::RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs) {
     // The interactor reads and writes the files by name: make sure the names
@@ -223,6 +238,8 @@ TStageOutcome TRoundRunner::RunInteractive(const TRoundCommands& commands, TFile
     TCheckerFiles names{dir_.PathOf(kInputName), dir_.PathOf(kOutputName),
                         commands.standard.empty() ? std::string() : dir_.PathOf(kStdOutputName)};
     TStageLimits limits{timeLimitMs, options_.memoryLimitKb, 0};
+    limits.stackBytes = options_.stackBytes;
+    limits.cpuTimeLimitMs = options_.cpuTimeLimitMs;
     TInteraction interaction =
         RunInteraction(commands.contestant, options_.interactor, names, limits, options_.checkerTimeLimitMs, stop_);
     files.interactor = std::move(interaction.interactor);

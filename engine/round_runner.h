@@ -14,6 +14,8 @@ class TScratchDir;
 class TStopEvent;
 }
 
+class TKeptCases;
+
 // The names of a round's files in its scratch folder.
 inline constexpr const char* kInputName = "Input.txt";
 inline constexpr const char* kStdOutputName = "StdOutput.txt";
@@ -21,6 +23,7 @@ inline constexpr const char* kOutputName = "Output.txt";
 
 struct TRoundCommands {
     std::string generator, standard, contestant;
+    std::string inputFile;  // read as the input in place of running the generator; empty: none
 };
 
 using TLineCallback = std::function<void(const std::string&)>;
@@ -31,8 +34,10 @@ inline constexpr std::uint64_t kScratchFullBytes = 64 * 1024;
 
 class TRoundRunner {
 public:
-    TRoundRunner(platform::TScratchDir& dir, const platform::TStopEvent& stop, const TRunOptions& options)
-        : dir_(dir), stop_(stop), options_(options) {}
+    // `kept` holds the run's kept cases when it keeps them.
+    TRoundRunner(platform::TScratchDir& dir, const platform::TStopEvent& stop, const TRunOptions& options,
+                 TKeptCases* kept = nullptr)
+        : dir_(dir), stop_(stop), options_(options), kept_(kept) {}
 
     // Runs the round, handing each report line to `line` as soon as it is
     // known and trouble that is no line to `warning`. False when a stop cut
@@ -51,6 +56,9 @@ private:
     void Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
     void Keep(TFiles& files, const TLineCallback& line, TRoundResult& result);
     void RemoveAll();
+    // After the generator: false when the validator refused the input or
+    // could not judge it, the round's last lines then said.
+    bool InputAccepted(TFiles& files, const TLineCallback& line, TRoundResult& result);
     std::string DiskFull() const;
 
     platform::TScratchDir& dir_;
@@ -58,6 +66,7 @@ private:
     const TRunOptions& options_;
     const std::string* fixedInput_ = nullptr;
     std::int64_t slowestSeenMicros_ = -1;  // this runner's slowest passing round so far
+    TKeptCases* kept_;
 };
 
 }  // namespace tavro

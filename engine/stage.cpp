@@ -40,7 +40,15 @@ TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStage
     outcome.signal = end.signaled ? end.signal : 0;
     // Only a normal end shows it in its line; the others keep it for summaries.
     outcome.userTimeMs = end.userTimeMicros / 1000;
-    if (outputTooLarge || (limits.outputLimitBytes && end.signaled && end.signal == platform::FileSizeSignal())) {
+    outcome.cpuTimeMs = (end.userTimeMicros + end.systemTimeMicros) / 1000;
+    // The CPU limit is decided on the time measured; the system's own CPU
+    // limit is only a backstop, set at the next whole second.
+    const bool overCpu = limits.cpuTimeLimitMs &&
+                         ((end.userTimeMicros + end.systemTimeMicros) > std::int64_t{limits.cpuTimeLimitMs} * 1000 ||
+                          (end.signaled && end.signal == platform::CpuTimeSignal()));
+    if (overCpu) {
+        outcome.kind = soTimeLimitExceeded;
+    } else if (outputTooLarge || (limits.outputLimitBytes && end.signaled && end.signal == platform::FileSizeSignal())) {
         outcome.kind = soOutputLimitExceeded;
     } else if (limits.memoryLimitKb && static_cast<std::uint64_t>(end.peakMemoryKb) > limits.memoryLimitKb) {
         outcome.kind = soMemoryLimitExceeded;
@@ -74,6 +82,8 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const pl
     // is only a backstop against filling the disk, set well above the limit
     // and above the tool's standard error when that is a file, since it
     // applies to every file the program writes.
+    request.stackBytes = limits.stackBytes;
+    request.cpuSeconds = static_cast<std::uint32_t>((std::uint64_t{limits.cpuTimeLimitMs} + 999) / 1000);
     if (limits.outputLimitBytes)
         request.fileSizeBytes =
             platform::StandardErrorFileSize() + limits.outputLimitBytes * 2 + (std::uint64_t{64} << 20);
@@ -99,6 +109,7 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const pl
         outcome.peakMemoryKb = end.peakMemoryKb;
         outcome.userTimeMs = end.userTimeMicros / 1000;
         outcome.userTimeMicros = end.userTimeMicros;
+        outcome.cpuTimeMs = (end.userTimeMicros + end.systemTimeMicros) / 1000;
         outcome.wallTimeMs = wallMs;
         return outcome;
     }

@@ -30,6 +30,7 @@ struct TStageOutcome {
     std::int64_t userTimeMs = 0;   // for soFinished; truncated to whole milliseconds
     std::int64_t userTimeMicros = 0;  // the same, untruncated, to rank rounds by
     std::int64_t wallTimeMs = 0;   // from start to end (or to the kill), when it ran
+    std::int64_t cpuTimeMs = 0;    // user + system, when it ran: what judges count
     std::int64_t peakMemoryKb = 0; // peak resident memory, when it ran
     int signal = 0;                // the signal that ended it, 0 when none
     std::string reason;            // for soCannotStart and soCannotRun: what failed and why
@@ -42,6 +43,9 @@ struct TStageLimits {
     std::uint32_t timeLimitMs = kNoTimeLimit;
     std::uint64_t memoryLimitKb = 0;
     std::uint64_t outputLimitBytes = 0;
+    // CPU time (user + system), judged on what was used; 0: none.
+    std::uint32_t cpuTimeLimitMs = 0;
+    std::uint64_t stackBytes = 0;  // 0: the tool's own; platform::kUnlimitedStack: none
 };
 
 // Runs one program with its standard output bound to `output`, a fresh file

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build gcc g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
-  xvfb xauth xdotool x11-utils fonts-wine
+  xvfb xauth xdotool xclip x11-utils fonts-wine
   # The toolchains of the source languages tavro builds and runs, each tested,
   # and GNU parallel for the README's scale-out example.
   python3 default-jdk-headless parallel

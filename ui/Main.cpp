@@ -2,14 +2,25 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <charconv>
+#include <stdexcept>
 
+#include "app/remembered_settings.h"
+#include "engine/convert.h"
 #include "ui/about_box.h"
 #include "ui/application.h"
 #include "ui/busy_controls.h"
+#include "ui/close_watcher.h"
+#include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/mnemonic_router.h"
+#include "ui/option_prompt.h"
+#include "ui/qt_settings_store.h"
+#include "ui/report_window.h"
 #include "ui/run_controller.h"
 #include "ui/window_layout.h"
 #include "ui_Main.h"
@@ -20,7 +31,24 @@ TForm1* Form1 = nullptr;
 // used outside any namespace.
 static void InitResources() { Q_INIT_RESOURCE(resources); }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// An item that asks for a value shows it while ticked.
+void ShowItem(QAction& item, const char* caption, bool ticked, const QString& value) {
+    item.setChecked(ticked);
+    QString text = QString::fromUtf8(caption);
+    if (ticked && !value.isEmpty()) text += QStringLiteral(" (%1)").arg(value);
+    item.setText(text);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : TForm1(std::make_unique<tavro::ui::TQtSettingsStore>(), parent) {}
+
+TForm1::TForm1(std::unique_ptr<tavro::app::TSettingsStore> store, QWidget* parent)
+    : QMainWindow(parent), store_(std::move(store)) {
     InitResources();
     Ui::TForm1 form;
     form.setupUi(this);
@@ -31,6 +59,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CheckBox2 = form.CheckBox2, GroupBox2 = form.GroupBox2, Memo1 = form.Memo1, Button4 = form.Button4;
     MainMenu1 = form.MainMenu1, File1 = form.File1, Exit1 = form.Exit1, About1 = form.About1;
     About2 = form.About2, Label7 = form.Label7, Edit5 = form.Edit5;
+    ResetToDefaults1 = form.ResetToDefaults1, Run1 = form.Run1, StopAtFirstFailure1 = form.StopAtFirstFailure1;
+    KeepFailingRounds1 = form.KeepFailingRounds1, ExpandPlaceholders1 = form.ExpandPlaceholders1;
+    Checker1 = form.Checker1, CompareTokens1 = form.CompareTokens1, CompareNumbers1 = form.CompareNumbers1;
+    GeneratorTimeLimit1 = form.GeneratorTimeLimit1, StandardTimeLimit1 = form.StandardTimeLimit1;
+    MemoryLimit1 = form.MemoryLimit1, OutputLimit1 = form.OutputLimit1;
+    RememberSettings1 = form.RememberSettings1, ReportWindow1 = form.ReportWindow1;
     OpenDialog1 = tavro::ui::MakeOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     SaveDialog1 = tavro::ui::MakeSaveDialog(this);
@@ -38,18 +72,89 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     tavro::ui::FitWindowToDesign(*this, *form.ClientArea);
     new tavro::ui::TMnemonicRouter(*this);
+    // The Report window only shows the run; it stays at hand while one goes on.
     busy_ = std::make_unique<tavro::ui::TBusyControls>(
         QList<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Button1, Button2, Button3, CheckBox1, CheckBox2},
-        QList<QAction*>{Exit1, About2}, *Button4);
-    run_ = std::make_unique<tavro::ui::TRunController>(resultPath_, *Memo1, *this);
+        QList<QAction*>{Exit1, About2, ResetToDefaults1, StopAtFirstFailure1, KeepFailingRounds1,
+                        ExpandPlaceholders1, Checker1, CompareTokens1, CompareNumbers1, GeneratorTimeLimit1,
+                        StandardTimeLimit1, MemoryLimit1, OutputLimit1, RememberSettings1},
+        *Button4);
+    run_ = std::make_unique<tavro::ui::TRunController>(*Memo1, *this);
     connect(run_.get(), &tavro::ui::TRunController::RunningChanged, this,
             [this](bool running) { busy_->SetRunning(running); });
+    connect(run_.get(), &tavro::ui::TRunController::Progressed, this, [this] {
+        if (reportWindow_) reportWindow_->Refresh();
+    });
+    connect(run_.get(), &tavro::ui::TRunController::Ended, this, [this] { RunEnded(); });
+    // Saved however the window closes: menu, close button, window manager, signal.
+    new tavro::ui::TCloseWatcher(*this, [this] { tavro::app::SaveSettings(*store_, State()); });
+    ShowState(tavro::app::LoadSettings(*store_));
     Edit1->setFocus();
 }
 
 TForm1::~TForm1() = default;
 
 bool TForm1::RunIsGoing() const { return run_->IsRunning(); }
+
+tavro::app::TWindowState TForm1::State() const {
+    tavro::app::TWindowState state;
+    tavro::app::TWindowFields& f = state.fields;
+    f.standard = Edit1->text().toStdString();
+    f.contestant = Edit2->text().toStdString();
+    f.generator = Edit3->text().toStdString();
+    f.timeLimit = Edit4->text().toStdString();
+    f.repeatCount = Edit5->text().toStdString();
+    f.ignoreSpace = CheckBox1->isChecked();
+    f.saveResult = CheckBox2->isChecked();
+    f.resultPath = resultPath_.ResultPath();
+    state.options = options_;
+    state.rememberSettings = rememberSettings_;
+    return state;
+}
+
+void TForm1::ShowState(const tavro::app::TWindowState& state) {
+    const tavro::app::TWindowFields& f = state.fields;
+    Edit1->setText(Q(f.standard));
+    Edit2->setText(Q(f.contestant));
+    Edit3->setText(Q(f.generator));
+    Edit4->setText(Q(f.timeLimit));
+    Edit5->setText(Q(f.repeatCount));
+    CheckBox1->setChecked(f.ignoreSpace);
+    if (!f.resultPath.empty()) resultPath_.SetResultPath(f.resultPath);
+    {
+        // A name is at hand: no dialog.
+        const QSignalBlocker quiet(CheckBox2);
+        CheckBox2->setChecked(f.saveResult && !resultPath_.ResultPath().empty());
+    }
+    options_ = state.options;
+    rememberSettings_ = state.rememberSettings;
+    ShowOptions();
+}
+
+void TForm1::ShowOptions() {
+    const tavro::app::TRunMenuOptions& o = options_;
+    auto ms = [](std::uint32_t v) { return QStringLiteral("%1 ms").arg(v); };
+    auto mb = [](std::uint64_t v) { return QStringLiteral("%1 MB").arg(v); };
+    StopAtFirstFailure1->setChecked(o.stopAtFirstFailure);
+    ShowItem(*KeepFailingRounds1, "&Keep Failing Rounds…", o.keepFailingRounds, Q(o.keepDir));
+    ExpandPlaceholders1->setChecked(o.expandPlaceholders);
+    ShowItem(*Checker1, "&Checker…", !o.checker.empty(), Q(o.checker));
+    CompareTokens1->setChecked(o.checker.empty() && o.compareMode == tavro::TCompareMode::Tokens);
+    ShowItem(*CompareNumbers1, "Compare &Numbers Within…",
+             o.checker.empty() && o.compareMode == tavro::TCompareMode::Float, QString::number(o.floatEps));
+    ShowItem(*GeneratorTimeLimit1, "&Generator Time Limit…", o.generatorTimeLimitMs != tavro::kNoTimeLimit,
+             ms(o.generatorTimeLimitMs));
+    ShowItem(*StandardTimeLimit1, "&Standard Program Time Limit…", o.standardTimeLimitMs != tavro::kNoTimeLimit,
+             ms(o.standardTimeLimitMs));
+    ShowItem(*MemoryLimit1, "&Memory Limit…", o.memoryLimitMb != 0, mb(o.memoryLimitMb));
+    ShowItem(*OutputLimit1, "&Output Limit…", o.outputLimitMb != 0, mb(o.outputLimitMb));
+    RememberSettings1->setChecked(rememberSettings_);
+}
+
+tavro::ui::TReportWindow* TForm1::ReportWindow() {
+    if (!reportWindow_) reportWindow_ = new tavro::ui::TReportWindow(run_->Run(), this);
+    return reportWindow_;
+}
 
 using tavro::ui::RunHandler;
 
@@ -95,18 +200,150 @@ void TForm1::Button4Click() {
             run_->Stop();
             return;
         }
-        run_->Start(Fields());
+        run_->Start(State());
     });
 }
 
-tavro::TFixedRunSource TForm1::Fields() const {
-    tavro::TFixedRunSource fields;
-    fields.repeatCount = Edit5->text().toStdString();
-    fields.timeLimit = Edit4->text().toStdString();
-    fields.standard = Edit1->text().toStdString();
-    fields.contestant = Edit2->text().toStdString();
-    fields.generator = Edit3->text().toStdString();
-    fields.saveResult = CheckBox2->isChecked();
-    fields.ignoreSpace = CheckBox1->isChecked();
-    return fields;
+void TForm1::RunEnded() {
+    const auto& failing = run_->Run().FailingRounds();
+    if (failing.empty() || (reportWindow_ && reportWindow_->isVisible()) || !options_.AnyOn()) return;
+    const QString question = QStringLiteral("%1 of %2 rounds failed. Open the Report window?")
+                                 .arg(failing.size())
+                                 .arg(run_->Run().Tally().rounds);
+    if (tavro::ui::AskYesNo(this, question)) ReportWindow1Click();
+}
+
+// --- File > Reset to Defaults and the Run menu ---
+
+void TForm1::ResetToDefaults1Click() {
+    RunHandler([this] {
+        tavro::app::TWindowState defaults;
+        defaults.rememberSettings = rememberSettings_;  // a choice about starts, not about runs
+        ShowState(defaults);
+    });
+}
+
+void TForm1::StopAtFirstFailure1Click() {
+    RunHandler([this] { options_.stopAtFirstFailure = StopAtFirstFailure1->isChecked(); });
+}
+
+void TForm1::KeepFailingRounds1Click() {
+    RunHandler([this] {
+        options_.keepFailingRounds = false;
+        if (KeepFailingRounds1->isChecked()) {
+            auto folder = tavro::ui::AskFolder(this, QStringLiteral("Keep Failing Rounds In"), Q(options_.keepDir));
+            if (folder) {
+                options_.keepDir = folder->toStdString();
+                options_.keepFailingRounds = true;
+            }
+        }
+        ShowOptions();
+    });
+}
+
+void TForm1::ExpandPlaceholders1Click() {
+    RunHandler([this] { options_.expandPlaceholders = ExpandPlaceholders1->isChecked(); });
+}
+
+void TForm1::Checker1Click() {
+    RunHandler([this] {
+        if (!Checker1->isChecked()) {
+            options_.checker.clear();
+        } else if (auto text = tavro::ui::AskText(this, QStringLiteral("Checker"),
+                                                  QStringLiteral("Checker's command line, run as CMD input output "
+                                                                 "answer (exit 0: accepted, 1 or 2: wrong):"),
+                                                  Q(options_.checker));
+                   text && !text->isEmpty()) {
+            options_.checker = text->toStdString();
+            options_.compareMode = tavro::TCompareMode::Bytes;
+        }
+        ShowOptions();
+    });
+}
+
+void TForm1::CompareTokens1Click() {
+    RunHandler([this] {
+        options_.compareMode = CompareTokens1->isChecked() ? tavro::TCompareMode::Tokens : tavro::TCompareMode::Bytes;
+        if (CompareTokens1->isChecked()) options_.checker.clear();
+        ShowOptions();
+    });
+}
+
+void TForm1::CompareNumbers1Click() {
+    RunHandler([this] {
+        const bool wanted = CompareNumbers1->isChecked();
+        if (options_.compareMode == tavro::TCompareMode::Float) options_.compareMode = tavro::TCompareMode::Bytes;
+        ShowOptions();
+        if (!wanted) return;
+        auto text = tavro::ui::AskText(this, QStringLiteral("Compare Numbers Within"),
+                                       QStringLiteral("Tokens that are numbers may differ by at most (absolute or "
+                                                      "relative):"),
+                                       QString::number(options_.floatEps > 0 ? options_.floatEps : 1e-6));
+        if (!text) return;
+        const std::string eps = text->trimmed().toStdString();
+        double value = -1;
+        auto [end, error] = std::from_chars(eps.data(), eps.data() + eps.size(), value);
+        if (error != std::errc() || end != eps.data() + eps.size() || !(value >= 0) || value >= 1e300)
+            throw std::runtime_error("''" + eps + "'' is not a number of at least 0");
+        options_.compareMode = tavro::TCompareMode::Float;
+        options_.floatEps = value;
+        options_.checker.clear();
+        ShowOptions();
+    });
+}
+
+void TForm1::AskTimeLimit(QAction& item, std::uint32_t& limitMs) {
+    const bool wanted = item.isChecked();
+    limitMs = tavro::kNoTimeLimit;
+    ShowOptions();
+    if (!wanted) return;
+    auto text = tavro::ui::AskText(this, QString(item.text()).remove(QLatin1Char('&')).remove(QStringLiteral("…")),
+                                   QStringLiteral("Milliseconds:"), QStringLiteral("10000"));
+    if (!text) return;
+    limitMs = static_cast<std::uint32_t>(tavro::StrToInt(text->toStdString()));  // as "Time Limitation"
+    ShowOptions();
+}
+
+void TForm1::AskMegabytes(QAction& item, std::uint64_t& limitMb) {
+    const bool wanted = item.isChecked();
+    limitMb = 0;
+    ShowOptions();
+    if (!wanted) return;
+    auto text = tavro::ui::AskText(this, QString(item.text()).remove(QLatin1Char('&')).remove(QStringLiteral("…")),
+                                   QStringLiteral("Megabytes:"), QStringLiteral("256"));
+    if (!text) return;
+    const std::int32_t value = tavro::StrToInt(text->toStdString());
+    if (value <= 0) throw std::runtime_error("''" + text->toStdString() + "'' is not a number of megabytes above 0");
+    limitMb = static_cast<std::uint64_t>(value);
+    ShowOptions();
+}
+
+void TForm1::GeneratorTimeLimit1Click() {
+    RunHandler([this] { AskTimeLimit(*GeneratorTimeLimit1, options_.generatorTimeLimitMs); });
+}
+
+void TForm1::StandardTimeLimit1Click() {
+    RunHandler([this] { AskTimeLimit(*StandardTimeLimit1, options_.standardTimeLimitMs); });
+}
+
+void TForm1::MemoryLimit1Click() {
+    RunHandler([this] { AskMegabytes(*MemoryLimit1, options_.memoryLimitMb); });
+}
+
+void TForm1::OutputLimit1Click() {
+    RunHandler([this] { AskMegabytes(*OutputLimit1, options_.outputLimitMb); });
+}
+
+void TForm1::RememberSettings1Click() {
+    RunHandler([this] { rememberSettings_ = RememberSettings1->isChecked(); });
+}
+
+void TForm1::ReportWindow1Click() {
+    RunHandler([this] {
+        tavro::ui::TReportWindow* window = ReportWindow();
+        window->Refresh();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }

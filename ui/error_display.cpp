@@ -25,4 +25,12 @@ void ShowErrorBox(const QString& message) {
 
 void ShowWarningBox(QWidget* owner, const QString& message) { ShowBox(QMessageBox::Warning, owner, message); }
 
+bool AskYesNo(QWidget* owner, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    return RunModal(box) == QMessageBox::Yes;
+}
+
 }  // namespace tavro::ui

@@ -18,4 +18,7 @@ void ShowErrorBox(const QString& message);
 // Trouble that did not stop a run, told once the run has ended.
 void ShowWarningBox(QWidget* owner, const QString& message);
 
+// A Yes/No question; true for Yes.
+bool AskYesNo(QWidget* owner, const QString& question);
+
 }  // namespace tavro::ui

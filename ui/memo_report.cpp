@@ -1,8 +1,9 @@
 #include "ui/memo_report.h"
 
 #include <QPlainTextEdit>
-
-#include "ui/report_queue.h"
+#include <QTextBlock>
+#include <QTextCursor>
+#include <limits>
 
 namespace tavro::ui {
 
@@ -14,9 +15,7 @@ QString ScreenLine(const std::string& text) {
 
 void TMemoReport::Clear() { memo_.clear(); }
 
-void TMemoReport::AddLine(const std::string& text) { memo_.appendPlainText(ScreenLine(text)); }
-
-void TMemoReport::AddLines(const std::vector<std::string>& lines) {
+void TMemoReport::Append(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     QString block;
     for (const std::string& line : lines) {
@@ -26,9 +25,16 @@ void TMemoReport::AddLines(const std::vector<std::string>& lines) {
     memo_.appendPlainText(block);
 }
 
-void TMemoReport::Apply(const TReportBatch& batch) {
-    if (batch.cleared) Clear();
-    AddLines(batch.lines);
+void TMemoReport::ReplaceTopLine(const std::string& text) {
+    QTextCursor cursor(memo_.document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(ScreenLine(text));
+}
+
+void TMemoReport::SetCap(std::size_t cap) {
+    // The document drops its first blocks beyond this count, itself and cheaply.
+    const std::size_t blocks = std::min<std::size_t>(cap + 1, std::numeric_limits<int>::max());
+    memo_.setMaximumBlockCount(static_cast<int>(blocks));
 }
 
 }  // namespace tavro::ui

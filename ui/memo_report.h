@@ -1,32 +1,31 @@
-// Memo1 as the report: Clear empties it, each line becomes one line on screen.
+// Memo1 as the report box the window model writes to: Clear empties it, each
+// report line becomes one line on screen, and past its cap the oldest lines
+// leave the top.
 #pragma once
 
 #include <QString>
 #include <string>
 #include <vector>
 
-#include "engine/run_source.h"
+#include "app/capped_memo.h"
 
 class QPlainTextEdit;
 
 namespace tavro::ui {
 
-struct TReportBatch;
-
 // A report line as shown: its trailing line feed ends the line and adds no
 // empty one.
 QString ScreenLine(const std::string& text);
 
-class TMemoReport final : public TReportSink {
+class TMemoReport final : public app::TMemoView {
 public:
     explicit TMemoReport(QPlainTextEdit& memo) : memo_(memo) {}
 
     void Clear() override;
-    void AddLine(const std::string& text) override;
     // Many lines in one append.
-    void AddLines(const std::vector<std::string>& lines);
-    // Its warnings are left to the caller.
-    void Apply(const TReportBatch& batch);
+    void Append(const std::vector<std::string>& lines) override;
+    void ReplaceTopLine(const std::string& text) override;
+    void SetCap(std::size_t cap) override;
 
 private:
     QPlainTextEdit& memo_;

@@ -1,8 +1,9 @@
 #include "ui/run_controller.h"
 
+#include "app/source_fields.h"
+
 #include <QEvent>
 #include <QWidget>
-#include <utility>
 
 #include "ui/error_display.h"
 
@@ -13,66 +14,48 @@ namespace {
 constexpr int kFlushIntervalMs = 50;
 }  // namespace
 
-TRunController::TRunController(const TResultPath& resultPath, QPlainTextEdit& memo, QWidget& window)
-    : resultPath_(resultPath), window_(window), memo_(memo) {
+TRunController::TRunController(QPlainTextEdit& memo, QWidget& window)
+    : window_(window), memo_(memo), run_(memo_) {
     flushTimer_.setInterval(kFlushIntervalMs);
-    connect(&flushTimer_, &QTimer::timeout, this, &TRunController::ShowPending);
+    connect(&flushTimer_, &QTimer::timeout, this, &TRunController::Poll);
+    // From the worker thread, which run_ joins before this object goes.
+    run_.SetWakeUp([this] { QMetaObject::invokeMethod(this, &TRunController::Poll, Qt::QueuedConnection); });
+    // Fields naming source files are built first, as tavro builds them.
+    run_.SetCommandPreparer(app::BuildSourceFields);
     window_.installEventFilter(this);
 }
 
-TRunController::~TRunController() {
-    window_.removeEventFilter(this);
-    if (!IsRunning()) return;
-    comparison_->RequestStop();
-    worker_.join();
-}
+TRunController::~TRunController() { window_.removeEventFilter(this); }
 
-void TRunController::Start(const TFixedRunSource& fields) {
+void TRunController::Start(const app::TWindowState& state) {
     if (IsRunning()) return;
-    // On this thread, so that a refused run's error leaves the handler that
-    // pressed "Compare!" before anything was touched.
-    auto comparison = std::make_unique<TComparison>(resultPath_);
-    TFixedRunSource checked = fields;
-    comparison->Prepare(checked);
-    queue_.Take();
-    warnings_.clear();
-    comparison_ = std::move(comparison);
-    worker_ = std::thread(&TRunController::RunOnWorker, this, fields);
+    run_.Start(state);
     flushTimer_.start();
     Q_EMIT RunningChanged(true);
+    Q_EMIT Progressed();
 }
 
-void TRunController::RunOnWorker(TFixedRunSource fields) {
-    try {
-        comparison_->RunComparison(fields, queue_);
-    } catch (const std::exception& e) {
-        queue_.Warning(e.what());
-    }
-    QMetaObject::invokeMethod(this, &TRunController::Finish, Qt::QueuedConnection);
-}
-
-void TRunController::ShowPending() {
-    TReportBatch batch = queue_.Take();
-    memo_.Apply(batch);
-    warnings_.insert(warnings_.end(), batch.warnings.begin(), batch.warnings.end());
+void TRunController::Poll() {
+    if (!IsRunning()) return;
+    const bool ended = run_.Poll();
+    Q_EMIT Progressed();
+    if (ended) Finish();
 }
 
 void TRunController::Finish() {
-    if (!IsRunning()) return;  // StopAndWait got there first
-    worker_.join();
     flushTimer_.stop();
-    ShowPending();
     Q_EMIT RunningChanged(false);
-    for (const std::string& warning : std::exchange(warnings_, {}))
+    for (const std::string& warning : run_.TakeWarnings())
         ShowWarningBox(&window_, QString::fromStdString(warning));
+    Q_EMIT Ended();
 }
 
-void TRunController::Stop() {
-    if (IsRunning()) comparison_->RequestStop();
-}
+void TRunController::Stop() { run_.Stop(); }
 
 void TRunController::StopAndWait() {
-    Stop();
+    if (!IsRunning()) return;
+    run_.StopAndWait();
+    Q_EMIT Progressed();
     Finish();
 }
 

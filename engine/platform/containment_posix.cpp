@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -123,31 +122,32 @@ void Prepare(const std::string& requested) {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 }
 
-// Our children as the kernel lists them, per thread (an orphan is handed to
-// whichever of our threads the kernel picks).
-std::vector<pid_t> Children() {
-    std::vector<pid_t> out;
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks) return out;
-    while (dirent* entry = ::readdir(tasks)) {
-        if (entry->d_name[0] == '.') continue;
-        std::string path = std::string("/proc/self/task/") + entry->d_name + "/children";
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-        ::close(fd);
-        const char* p = text.c_str();
-        while (*p) {
-            char* end;
-            long pid = std::strtol(p, &end, 10);
-            if (end == p) break;
-            out.push_back(static_cast<pid_t>(pid));
-            p = end;
-        }
+void ChildrenOfTask(const std::string& task, std::vector<pid_t>& out) {
+    const std::string path = "/proc/self/task/" + task + "/children";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    const char* p = text.c_str();
+    while (*p) {
+        char* end;
+        long pid = std::strtol(p, &end, 10);
+        if (end == p) break;
+        out.push_back(static_cast<pid_t>(pid));
+        p = end;
     }
-    ::closedir(tasks);
+}
+
+// Orphans as the kernel lists them. It hands an orphan to the first living
+// thread of the reaper, the main thread while that runs, so its list is the
+// only one to read for them; `thread` adds a worker's own children.
+std::vector<pid_t> Children(pid_t thread) {
+    std::vector<pid_t> out;
+    const pid_t main = ::getpid();
+    ChildrenOfTask(std::to_string(main), out);
+    if (thread != main) ChildrenOfTask(std::to_string(thread), out);
     return out;
 }
 
@@ -156,7 +156,7 @@ void SweepOrphans() {
     std::lock_guard lock(SpawnLock());
     for (int pass = 0; pass < 1000; ++pass) {
         std::vector<pid_t> victims;
-        for (pid_t child : Children())
+        for (pid_t child : Children(static_cast<pid_t>(::gettid())))
             if (!IsRunningLeaderLocked(child) && !IsRunningLeaderLocked(::getpgid(child))) victims.push_back(child);
         if (victims.empty()) return;
         // They are our unreaped children, so their pids cannot have been reused.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavro::platform {
 
@@ -36,5 +37,9 @@ std::optional<TFileStamp> FileStamp(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Creates or empties the file and writes `bytes`; the reason on failure.
 std::string WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The names of the regular files in the folder (links to one included), in
+// no particular order; on failure nothing and the reason in `error`.
+std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error);
 
 }  // namespace tavro::platform

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,22 @@ std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
     std::string error;
     if (!WriteAll(out.file.Fd(), bytes.data(), bytes.size(), &error)) return error;
     return {};
+}
+
+std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        error = ErrorText(errno);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace tavro::platform

@@ -137,8 +137,6 @@ std::string CopyBytes(const TFileHandle& from, const TFileHandle& to, const std:
         std::string error;
         if (!WriteAll(to.Fd(), buffer, static_cast<std::size_t>(n), &error)) return toName + ": " + error;
     }
-    // A full disk may show only when the data is written out.
-    if (::fsync(to.Fd()) != 0 && errno != EINVAL && errno != EROFS) return toName + ": " + ErrorText(errno);
     return {};
 }
 
@@ -176,6 +174,10 @@ std::string CopyToNewFile(const TFileHandle& from, const std::string& to) {
     TOpenResult out = OpenWith(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (!out.file.IsOpen()) return temporary + ": " + out.error;
     std::string error = CopyBytes(from, out.file, to);
+    // A full disk may show only when the data is written out; a kept case
+    // must be whole before it takes its name.
+    if (error.empty() && ::fsync(out.file.Fd()) != 0 && errno != EINVAL && errno != EROFS)
+        error = to + ": " + ErrorText(errno);
     out.file.Close();
     if (error.empty()) {
         // link() fails when `to` exists, so a kept file is never replaced.

@@ -22,10 +22,20 @@ struct TSpawnRequest {
     // Limits set on the program before it starts; 0 means none.
     std::uint64_t addressSpaceBytes = 0;
     std::uint64_t fileSizeBytes = 0;
+    // The stack's size limit: 0 leaves the tool's own, kUnlimitedStack lifts it.
+    std::uint64_t stackBytes = 0;
+    // A CPU-time limit in whole seconds (SIGXCPU, then SIGKILL a second later); 0: none.
+    std::uint32_t cpuSeconds = 0;
     // Writing to a pipe nobody reads fails with an error instead of killing
     // the program: for a judge that must outlive the program it talks to.
     bool ignoreBrokenPipe = false;
 };
+
+inline constexpr std::uint64_t kUnlimitedStack = ~std::uint64_t{0};
+
+// The largest stack limit a program may be given here (the hard limit);
+// kUnlimitedStack when there is none.
+std::uint64_t StackLimitCeiling();
 
 // A pipe the wait reads from while the program runs, keeping the first
 // `cap` bytes and passing over the rest, so a chatty program never blocks on
@@ -42,6 +52,7 @@ struct TProcessEnd {
     bool signaled = false;
     int signal = 0;
     std::int64_t userTimeMicros = 0; // includes descendants it waited for
+    std::int64_t systemTimeMicros = 0;
     std::int64_t peakMemoryKb = 0;
     // Non-empty when the program's end could not be learnt or what it left
     // could not be cleared away; nothing else in here then holds.
@@ -104,6 +115,8 @@ std::string FindProgram(const std::string& program);
 
 // The signal the system sends a program that outgrows its file-size limit.
 int FileSizeSignal();
+// The signal the system sends a program that reaches its CPU-time limit.
+int CpuTimeSignal();
 
 // Number of processors the tool may use.
 unsigned ProcessorCount();

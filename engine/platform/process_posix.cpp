@@ -64,6 +64,7 @@ int PidfdOpen(pid_t pid) {
 // What the vfork child needs, worked out before the fork.
 struct TChildSetup {
     pid_t parent;
+    rlim_t stackHard;      // the stack's hard limit, kept as it is
     int joinFd;            // the stage's cgroup.procs, or -1
     bool keepIgnored[32];  // signals the tool was started with ignored
 };
@@ -113,6 +114,18 @@ void SetLimit(int resource, std::uint64_t bytes) {
     ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
     if (request.addressSpaceBytes) SetLimit(RLIMIT_AS, request.addressSpaceBytes);
     if (request.fileSizeBytes) SetLimit(RLIMIT_FSIZE, request.fileSizeBytes);
+    if (request.stackBytes) {
+        // Only the soft limit moves, so a limit above the hard one (refused
+        // before any round) can never fail here.
+        rlim_t want = request.stackBytes == kUnlimitedStack ? RLIM_INFINITY : static_cast<rlim_t>(request.stackBytes);
+        rlimit lim{want < setup.stackHard ? want : setup.stackHard, setup.stackHard};
+        ::setrlimit(RLIMIT_STACK, &lim);
+    }
+    if (request.cpuSeconds) {
+        // SIGXCPU at the limit, and SIGKILL a second later for a program that catches it.
+        rlimit lim{static_cast<rlim_t>(request.cpuSeconds), static_cast<rlim_t>(request.cpuSeconds) + 1};
+        ::setrlimit(RLIMIT_CPU, &lim);
+    }
     // Our handlers are gone at exec anyway; what the tool was started
     // ignoring (nohup) the programs keep ignoring.
     struct sigaction dfl {}, ign {};
@@ -182,7 +195,9 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     if (!error.empty()) return std::nullopt;
     auto container = std::make_unique<TStageContainer>();
     if (!container->Create(error)) return std::nullopt;
-    TChildSetup setup{::getpid(), container->JoinFd(), {}};
+    rlimit stack{};
+    if (::getrlimit(RLIMIT_STACK, &stack) != 0) stack.rlim_max = RLIM_INFINITY;
+    TChildSetup setup{::getpid(), stack.rlim_max, container->JoinFd(), {}};
     for (int sig = 1; sig < 32; ++sig) setup.keepIgnored[sig] = IgnoredAtStart(sig);
 
     // No sweep of orphans may see the new program before it is registered.
@@ -315,6 +330,7 @@ TProcessEnd TChildProcess::KillGroupAndReap() {
         end.exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
     }
     end.userTimeMicros = static_cast<std::int64_t>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec;
+    end.systemTimeMicros = static_cast<std::int64_t>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec;
     end.peakMemoryKb = usage.ru_maxrss;
     return end;
 }
@@ -335,6 +351,14 @@ std::string FindProgram(const std::string& program) {
 }
 
 int FileSizeSignal() { return SIGXFSZ; }
+
+int CpuTimeSignal() { return SIGXCPU; }
+
+std::uint64_t StackLimitCeiling() {
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_STACK, &lim) != 0 || lim.rlim_max == RLIM_INFINITY) return kUnlimitedStack;
+    return static_cast<std::uint64_t>(lim.rlim_max);
+}
 
 bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
 

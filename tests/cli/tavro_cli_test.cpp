@@ -90,9 +90,14 @@ TEST_F(TavroCliTest, SaveResultWritesTheBlocksOrSaysWhyNot) {
 TEST_F(TavroCliTest, InterruptStopsCleanly) {
     platform::TChildProcess child =
         Start(Args(Fixture("linger") + " " + (dir / "late") + " 60000", {"--rounds", "5", "--time-limit", "-1"}));
-    // Let it reach the contestant, then press Ctrl-C.
-    for (int i = 0; i < 500 && test::ProcessesMentioning(dir / "late").empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Let it reach the contestant (the tool names it too), then press Ctrl-C.
+    auto reached = [&] {
+        for (int pid : test::ProcessesMentioning(dir / "late"))
+            if (pid != child.Pid()) return true;
+        return false;
+    };
+    for (int i = 0; i < 500 && !reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(reached());
     ::kill(child.Pid(), SIGINT);
     child.Wait(std::nullopt, -1);
     EXPECT_EQ(child.KillGroupAndReap().exitCode, 130u);

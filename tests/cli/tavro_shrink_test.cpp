@@ -85,6 +85,26 @@ TEST_F(TavroShrinkTest, OnlyTheSameKindOfFailureCounts) {
         << r.out;
 }
 
+TEST_F(TavroShrinkTest, AValidatorKeepsTheShrinkToValidInputs) {
+    // The contestant crashes on anything, the empty input too; the validator
+    // wants at least one number.
+    const std::vector<std::string> args = {"--gen", Fixture("print_args") + " '7 1' 2 3 4 5 6", "--std",
+                                           Fixture("sum"), "--sol", Fixture("crash"), "--shrink"};
+    test::TCliResult r = tavro.Run(args);
+    EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), "") << r.out;
+    EXPECT_NE(r.out.find("No --validator given"), std::string::npos) << r.out;
+
+    test::TTavroRunner checked;
+    std::vector<std::string> withValidator = args;
+    withValidator.insert(withValidator.end(), {"--validator", Fixture("range_validator") + " 0 100"});
+    r = checked.Run(withValidator);
+    EXPECT_EQ(r.exitCode, 1u);
+    const std::string kept = test::ReadFile(checked.Dir() / "round-1.min.in");
+    EXPECT_EQ(test::CountLines(kept), 1u) << kept << r.out;
+    EXPECT_EQ(kept.find(' '), std::string::npos) << kept;
+    EXPECT_NE(r.out.find("checked with --validator first"), std::string::npos) << r.out;
+}
+
 TEST_F(TavroShrinkTest, WhenTheTimeRunsOutTheSmallestSoFarIsKept) {
     // Every candidate takes 400 ms: a second is not enough to try them all.
     test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9 10 11 12", "--std",

@@ -1,14 +1,14 @@
-// The window's small parts: report lines on screen, the batching queue, the
-// error display, the real file dialogs and the font.
+// The window's small parts: report lines on screen, Memo1's cap, the error
+// display, the real file dialogs and the font.
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QComboBox>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <stdexcept>
-#include <thread>
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
@@ -16,7 +16,7 @@
 #include "ui/executable_filter.h"
 #include "ui/file_dialog.h"
 #include "ui/memo_report.h"
-#include "ui/report_queue.h"
+#include "ui/report_window.h"
 #include "ui/window_layout.h"
 
 using namespace tavro::ui;
@@ -60,53 +60,53 @@ private Q_SLOTS:
         TMemoReport report(memo);
         report.Clear();
         QCOMPARE(memo.toPlainText(), QString());
-        report.AddLine("================================\n");
-        report.AddLines({"#1:", "================================\n", "Executing x: 0ms.\n"});
-        report.AddLines({});
-        report.AddLine("last\n");
+        report.Append({"================================\n"});
+        report.Append({"#1:", "================================\n", "Executing x: 0ms.\n"});
+        report.Append({});
+        report.Append({"last\n"});
         QCOMPARE(ScreenLines(memo), QStringList({QString(32, '='), "#1:", QString(32, '='), "Executing x: 0ms.",
                                                  "last"}));
     }
 
-    void queueKeepsOrderAndDropsWhatAClearCameAfter() {
-        TReportQueue queue;
-        queue.AddLine("old");
-        queue.Warning("Cannot open result file /x: No such file or directory");
-        queue.Clear();
-        queue.AddLine("a\n");
-        queue.AddLine("b");
-        TReportBatch batch = queue.Take();
-        QVERIFY(batch.cleared);
-        QCOMPARE(batch.lines, (std::vector<std::string>{"a\n", "b"}));
-        QCOMPARE(batch.warnings.size(), std::size_t{1});
-        TReportBatch next = queue.Take();
-        QVERIFY(!next.cleared);
-        QVERIFY(next.lines.empty() && next.warnings.empty());
-    }
-
-    void queueLosesNothingBetweenThreads() {
-        TReportQueue queue;
+    // The box itself drops its oldest lines past the cap; the model names the count.
+    void memoReportKeepsItsCapAndTakesATopLine() {
         QPlainTextEdit memo;
         TMemoReport report(memo);
-        constexpr int kLines = 20000;
-        std::thread writer([&] {
-            queue.Clear();
-            for (int i = 0; i < kLines; ++i) queue.AddLine(std::to_string(i) + "\n");
-        });
-        int taken = 0;
-        bool cleared = false;
-        while (taken < kLines) {
-            TReportBatch batch = queue.Take();
-            cleared = cleared || batch.cleared;
-            report.Apply(batch);
-            taken += static_cast<int>(batch.lines.size());
+        tavro::app::TCappedMemo capped(report, 3);
+        capped.Append({"1\n", "2\n", "3\n"});
+        capped.Append({"4\n", "5\n"});
+        QCOMPARE(ScreenLines(memo), QStringList({"(2 earlier lines dropped)", "3", "4", "5"}));
+        for (int i = 6; i <= 1000; ++i) capped.Append({std::to_string(i) + "\n"});
+        QCOMPARE(ScreenLines(memo), QStringList({"(997 earlier lines dropped)", "998", "999", "1000"}));
+    }
+
+    // The Report window's rows follow the bounded report through appends,
+    // drops and kept rounds, telling the view only what a model may tell.
+    void reportRowsFollowTheBoundedReport() {
+        tavro::app::TBoundedReport report(9);
+        TReportRows rows(report);
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList removals;
+        connect(&rows, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex&, int first, int last) { removals << QString("%1-%2").arg(first).arg(last); });
+        int resets = 0;
+        connect(&rows, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        for (std::uint32_t round = 1; round <= 40; ++round) {
+            for (int line = 0; line < 3; ++line)
+                report.AddLine("r" + std::to_string(round) + " " + std::to_string(line) + "\n");
+            report.EndRound(round, round == 5 || round == 6);
+            if (round % 2 == 0) rows.Refresh();
+            QCOMPARE(rows.rowCount(), round % 2 == 0 ? static_cast<int>(report.RowCount()) : rows.rowCount());
+            if (round % 2 == 0)
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    QCOMPARE(rows.index(r).data().toString(), QString::fromStdString(report.Row(r)));
         }
-        writer.join();
-        QVERIFY(cleared);
-        const QStringList lines = ScreenLines(memo);
-        QCOMPARE(lines.size(), kLines);
-        for (int i = 0; i < kLines; i += 997) QCOMPARE(lines[i], QString::number(i));
-        QCOMPARE(lines.back(), QString::number(kLines - 1));
+        // Past the kept rounds the dropped lines leave from just after their count, without a reset.
+        QVERIFY(!removals.isEmpty());
+        QVERIFY2(resets <= 4, qPrintable(QString::number(resets)));
+        report.Clear();
+        rows.Refresh();
+        QCOMPARE(rows.rowCount(), 0);
     }
 
     void errorDisplayAddsThePeriodWhereNeeded_data() {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <unistd.h>
@@ -28,6 +29,15 @@ int TScriptedDialogs::Answer(QDialog& dialog) {
         shown.push_back(record);
         return QMessageBox::Ok;
     }
+    if (auto* input = qobject_cast<QInputDialog*>(&dialog)) {
+        record.text = input->labelText();
+        record.fileName = input->textValue();
+        shown.push_back(record);
+        std::optional<QString> answer = NextAnswer();
+        if (!answer) return QDialog::Rejected;
+        input->setTextValue(*answer);
+        return QDialog::Accepted;
+    }
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     if (!files) {
         shown.push_back(record);
@@ -36,11 +46,7 @@ int TScriptedDialogs::Answer(QDialog& dialog) {
     if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) record.fileName = name->text();
     record.directory = files->directory().absolutePath();
     shown.push_back(record);
-    std::optional<QString> answer;
-    if (!answers_.empty()) {
-        answer = answers_.front();
-        answers_.pop_front();
-    }
+    std::optional<QString> answer = NextAnswer();
     if (!answer) {
         files->reject();
         return QDialog::Rejected;
@@ -48,6 +54,15 @@ int TScriptedDialogs::Answer(QDialog& dialog) {
     files->selectFile(*answer);
     static_cast<QDialog*>(files)->accept();  // QFileDialog hides it
     return files->result();
+}
+
+std::optional<QString> TScriptedDialogs::NextAnswer() {
+    std::optional<QString> answer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    return answer;
 }
 
 TCurrentDirScope::TCurrentDirScope() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }

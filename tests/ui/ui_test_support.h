@@ -22,16 +22,16 @@ namespace tavro::ui::test {
 struct TShownDialog {
     QString className;  // "QFileDialog", "QMessageBox"
     QString title;
-    QString text;       // a message box's text
+    QString text;       // a message box's text, an input dialog's label
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QString fileName;   // what a file dialog's name field held
+    QString fileName;   // what a file dialog's name field or an input dialog held
     QString directory;  // the folder a file dialog showed
 };
 
 // Answers the modal dialogs shown while it lives: message boxes with OK, file
-// dialogs with the next answer in line (a name to confirm, or nullopt to
-// cancel; cancel when none is left). Records every one.
+// and input dialogs with the next answer in line (a name or text to confirm,
+// or nullopt to cancel; cancel when none is left). Records every one.
 class TScriptedDialogs {
 public:
     explicit TScriptedDialogs(std::deque<std::optional<QString>> answers = {});
@@ -41,6 +41,7 @@ public:
 
 private:
     int Answer(QDialog& dialog);
+    std::optional<QString> NextAnswer();
     std::deque<std::optional<QString>> answers_;
     TModalAnswerScope scope_;
 };
@@ -77,9 +78,12 @@ QByteArray ReadFile(const QString& path);
 
 }  // namespace tavro::ui::test
 
-// A QtTest main whose application object is the window's own.
+// A QtTest main whose application object is the window's own, with a
+// settings store of its own so that nothing remembered reaches the tests.
 #define TAVRO_UI_TEST_MAIN(TestClass)                      \
     int main(int argc, char** argv) {                      \
+        QTemporaryDir config;                              \
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); \
         tavro::ui::TApplication app(argc, argv);           \
         app.setAttribute(Qt::AA_Use96Dpi, true);           \
         TestClass test;                                    \

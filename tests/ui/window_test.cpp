@@ -179,15 +179,19 @@ private Q_SLOTS:
         QCOMPARE(ScreenLines(*form_->Memo1), kDesignedHint);
     }
 
+    // File and Help as designed; the Run menu and "Reset to Defaults" come on top.
     void menuHoldsExitAndAbout() {
-        QCOMPARE(form_->MainMenu1->actions().size(), 2);
+        QCOMPARE(form_->MainMenu1->actions().size(), 3);
+        QCOMPARE(form_->MainMenu1->actions().at(0), form_->File1->menuAction());
+        QCOMPARE(form_->MainMenu1->actions().at(1), form_->About1->menuAction());
+        QCOMPARE(form_->MainMenu1->actions().at(2), form_->Run1->menuAction());
         QCOMPARE(form_->File1->title(), QString("&File"));
         QCOMPARE(form_->Exit1->text(), QString("E&xit"));
         QCOMPARE(form_->About1->title(), QString("&Help"));
         QCOMPARE(form_->About2->text(), QString("&About"));
         QVERIFY(form_->Exit1->shortcut().isEmpty());
         QVERIFY(form_->About2->shortcut().isEmpty());
-        QCOMPARE(form_->File1->actions(), QList<QAction*>{form_->Exit1});
+        QCOMPARE(form_->File1->actions(), (QList<QAction*>{form_->ResetToDefaults1, form_->Exit1}));
         QCOMPARE(form_->About1->actions(), QList<QAction*>{form_->About2});
     }
 

@@ -1,16 +1,21 @@
-#include "ui/report_queue.h"
+#include "app/report_queue.h"
 
-namespace tavro::ui {
+namespace tavro::app {
 
 void TReportQueue::Clear() {
     std::lock_guard lock(mutex_);
     pending_.cleared = true;
-    pending_.lines.clear();
+    pending_.items.clear();
 }
 
 void TReportQueue::AddLine(const std::string& text) {
     std::lock_guard lock(mutex_);
-    pending_.lines.push_back(text);
+    pending_.items.push_back({text, false, {}});
+}
+
+void TReportQueue::RoundFinished(const TRoundResult& result) {
+    std::lock_guard lock(mutex_);
+    pending_.items.push_back({{}, true, result});
 }
 
 void TReportQueue::Warning(const std::string& text) {
@@ -25,4 +30,4 @@ TReportBatch TReportQueue::Take() {
     return taken;
 }
 
-}  // namespace tavro::ui
+}  // namespace tavro::app

@@ -1,0 +1,42 @@
+// The report of a run on the worker thread: lines and finished rounds wait
+// here until the window's thread takes them in batches, so a fast run is not
+// slowed by the screen.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/run_source.h"
+
+namespace tavro::app {
+
+// One report line, or the end of a round (its result), in the order they came.
+struct TReportItem {
+    std::string line;
+    bool roundEnd = false;
+    TRoundResult result;  // for roundEnd
+};
+
+// What arrived since the last Take, in order: a Clear drops what came before it.
+struct TReportBatch {
+    bool cleared = false;
+    std::vector<TReportItem> items;
+    std::vector<std::string> warnings;
+};
+
+class TReportQueue final : public TReportSink {
+public:
+    void Clear() override;
+    void AddLine(const std::string& text) override;
+    void RoundFinished(const TRoundResult& result) override;
+    void Warning(const std::string& text) override;
+
+    TReportBatch Take();
+
+private:
+    std::mutex mutex_;
+    TReportBatch pending_;
+};
+
+}  // namespace tavro::app

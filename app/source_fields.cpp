@@ -1,0 +1,48 @@
+#include "app/source_fields.h"
+
+#include <stdexcept>
+
+#include "engine/build_cache.h"
+#include "engine/command_line.h"
+#include "engine/program_preparation.h"
+#include "engine/source_language.h"
+
+namespace tavro::app {
+
+namespace {
+
+bool NamesSourceFile(const std::string& commandLine) {
+    if (LanguageOfSource(commandLine)) return true;
+    TParsedCommand command = ParseCommandLine(commandLine);
+    return !command.argv.empty() && LanguageOfSource(command.argv[0]);
+}
+
+}  // namespace
+
+void BuildSourceFields(TWindowFields& fields) {
+    struct TField {
+        const char* name;
+        std::string& text;
+    };
+    TField all[] = {{"Standard Program", fields.standard},
+                    {"Contestant's Program", fields.contestant},
+                    {"Data generated Program", fields.generator}};
+    std::vector<TProgramLine> lines;
+    std::vector<std::string*> targets;
+    for (TField& field : all) {
+        if (!NamesSourceFile(field.text)) continue;
+        TProgramLine line;
+        line.option = field.name;
+        line.commandLine = field.text;
+        lines.push_back(line);
+        targets.push_back(&field.text);
+    }
+    if (lines.empty()) return;
+    TToolchainSettings toolchain;
+    toolchain.cacheRoot = BuildCacheRoot();
+    const std::string fault = PreparePrograms(lines, toolchain, [](const std::string&) {});
+    if (!fault.empty()) throw std::runtime_error(fault);
+    for (std::size_t i = 0; i < lines.size(); ++i) *targets[i] = lines[i].commandLine;
+}
+
+}  // namespace tavro::app

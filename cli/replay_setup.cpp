@@ -1,0 +1,35 @@
+#include "cli/replay_setup.h"
+
+#include "engine/convert.h"
+#include "engine/test_folder_source.h"
+
+namespace tavro::cli {
+
+std::string SetUpReplay(TCliOptions& options) {
+    const std::string& dir = options.testsDir;
+    TTestInputs inputs = ListTestInputs(dir);
+    if (!inputs.error.empty()) return "--tests " + dir + ": " + inputs.error;
+    if (inputs.paths.empty()) return "--tests " + dir + ": no *.in file in it";
+    const std::uint64_t have = inputs.paths.size();
+    const std::uint64_t first = options.run.firstRound;
+    if (first > have)
+        return "--first-round " + std::to_string(first) + ": " + dir + " holds only " + std::to_string(have) +
+               " inputs";
+    if (!options.roundsGiven) {
+        options.source.repeatCount = std::to_string(have - first + 1);
+        options.roundCount = static_cast<std::uint32_t>(have - first + 1);
+    } else {
+        try {
+            const auto count = static_cast<std::uint32_t>(StrToInt(options.source.repeatCount));
+            if (first + count - 1 > have)
+                return "--rounds " + std::to_string(count) + " from round " + std::to_string(first) + " needs " +
+                       std::to_string(first + count - 1) + " inputs; " + dir + " holds " + std::to_string(have);
+        } catch (const EConvertError&) {
+            // The run reports it, as for any run.
+        }
+    }
+    options.run.testInputs = std::move(inputs.paths);
+    return {};
+}
+
+}  // namespace tavro::cli

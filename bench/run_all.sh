@@ -21,6 +21,9 @@ cmake --build "$build" --target bench_burn_ms demo_gen demo_brute demo_fast > /d
 "$here/jobs.sh" "$build"
 echo
 "$here/demo_hunt.sh" "$build"
+echo
+cmake --build "$build" --target bench_print_args bench_guess_interactor bench_guesser > /dev/null
+"$here/interactive.sh" "$build"
 if cmake --build "$build" --target compare_buffer_bench > /dev/null 2>&1; then
     echo
     echo "== CompareOutputs by read-buffer size, in-process, 64 MiB files (G/s here is GiB/s)"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "cli/extra_mode_options.h"
 #include "cli/judge_limits.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"
@@ -106,6 +107,8 @@ void Validate(TCliOptions& options, const std::string& seed, const std::string& 
     options.run.memoryLimitKb = static_cast<std::uint64_t>(memoryMb * 1024);
     options.run.outputLimitBytes = static_cast<std::uint64_t>(outputMb * 1024 * 1024);
     CheckRoundRange(options);
+    if (std::string fault = CheckExtraModeOptions(options.run, options.source.standard); !fault.empty())
+        throw TUsageError{fault};
     if (!options.saveResult.empty()) options.source.saveResult = true;
 }
 
@@ -125,7 +128,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_option("--gen", options.source.generator,
                    "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces); "
                    "required unless --tests");
-    app.add_option("--std", options.source.standard, "standard (reference) program's command line")->required();
+    app.add_option("--std", options.source.standard,
+                   "standard (reference) program's command line; with --interactor optional, its output the answer");
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
     auto* rounds =
         app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
@@ -171,6 +175,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                                "')")
                 ->type_name("TEMPLATE");
     }
+    AddExtraModeOptions(app, options.run);
     app.add_option("--tests", options.testsDir,
                    "replay every *.in in DIR, in name order, in place of the generator (such as a --keep folder)")
         ->type_name("DIR");

@@ -93,6 +93,22 @@ void TConsoleReport::Warning(const std::string& text) {
     std::fprintf(stderr, "tavro: %s\n", text.c_str());
 }
 
+void TConsoleReport::Note(const std::string& text) {
+    if (mode_ == TOutputMode::Quiet && !held_.empty()) {
+        // The lines that came before it (the run's last words) go first.
+        std::string before;
+        for (const std::string& line : held_) before += line;
+        held_.clear();
+        Print(before);
+    }
+    if (mode_ != TOutputMode::Json) {
+        Print(AsLine(text));
+        return;
+    }
+    if (progress_) std::fputs("\r\033[K", stderr);
+    std::fputs(AsLine(text).c_str(), stderr);
+}
+
 void TConsoleReport::ShowProgress(bool force) {
     if (!progress_) return;
     auto now = std::chrono::steady_clock::now();

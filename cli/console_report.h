@@ -34,6 +34,8 @@ public:
     void AddLine(const std::string& text) override;
     void RoundFinished(const TRoundResult& result) override;
     void Warning(const std::string& text) override;
+    // On standard output, except in JSON mode, where it goes to standard error.
+    void Note(const std::string& text) override;
 
     // Prints what is still held back and clears the progress line.
     void Finish();

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
                                       [&comparison] { comparison.RequestStop(); });
     report.HandOverFailures(tavro::cli::TFailureReport(options, seed), options.run.Explains(),
-                            !options.run.checker.empty());
+                            !options.run.checker.empty() || !options.run.interactor.empty());
     gRunning.store(&comparison);
     // A Ctrl+C that came before this point finds no run to stop.
     if (tavro::platform::FirstInterrupt() != tavro::platform::TInterrupt::None) comparison.RequestStop();

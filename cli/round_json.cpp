@@ -78,10 +78,14 @@ std::string RoundJson(const TRoundResult& r, bool withSeed) {
     const bool refused = r.verdict == TVerdict::InvalidInput || r.verdict == TVerdict::ValidatorFailed;
     out += ",\"standard\":" + (refused ? std::string("null") : StageJson(r.standard));
     out += ",\"contestant\":" + (refused ? std::string("null") : StageJson(r.contestant));
-    out += ",\"verdict\":" + Quoted(VerdictName(r.verdict));
+    const bool interactorFailed = r.interactive && r.verdict == TVerdict::CheckerFailed;
+    out += ",\"verdict\":" + Quoted(interactorFailed ? "interactor failed" : VerdictName(r.verdict));
+    if (r.interactive) out += ",\"interactive\":true";
     if (refused) out += ",\"validator_message\":" + Quoted(r.validatorMessage);
     if (r.verdict == TVerdict::ValidatorFailed) out += ",\"validator_failure\":" + Quoted(r.validatorFailure);
-    if (r.verdict == TVerdict::CheckerFailed) out += ",\"checker_failure\":" + Quoted(r.checkerFailure);
+    if (r.verdict == TVerdict::CheckerFailed)
+        out += std::string(interactorFailed ? ",\"interactor_failure\":" : ",\"checker_failure\":") +
+               Quoted(r.checkerFailure);
     if (r.verdict == TVerdict::Partial) out += ",\"checker_score\":" + Quoted(r.checkerScore);
     if (!r.keptFiles.empty()) {
         out += ",\"kept\":[";

@@ -25,7 +25,10 @@ std::optional<int> PrepareRun(TCliOptions& options) {
     std::vector<TProgramLine> lines;
     std::vector<std::string*> targets;  // where each line's prepared command goes
     auto add = [&](const char* option, std::string& commandLine, bool wholeText, bool placeholders) {
-        if (commandLine.empty() && std::string(option) != "--std" && std::string(option) != "--sol") return;
+        // An interactive run may have no standard program: nothing to check then.
+        const bool mayBeEmpty = std::string(option) != "--sol" &&
+                                (std::string(option) != "--std" || !options.run.interactor.empty());
+        if (commandLine.empty() && mayBeEmpty) return;
         lines.push_back({option, commandLine, wholeText, placeholders});
         targets.push_back(&commandLine);
     };
@@ -34,6 +37,7 @@ std::optional<int> PrepareRun(TCliOptions& options) {
     add("--sol", options.source.contestant, true, false);
     add("--checker", options.run.checker, false, false);
     add("--validator", options.run.validator, true, false);
+    add("--interactor", options.run.interactor, false, false);
     TToolchainSettings toolchain;
     toolchain.compileTemplates = options.compileTemplates;
     toolchain.runTemplates = options.runTemplates;

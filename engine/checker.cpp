@@ -15,11 +15,6 @@ TCheckerResult Failure(std::string why) {
     return result;
 }
 
-std::string FirstLine(const std::string& text) {
-    std::size_t end = text.find_first_of("\r\n");
-    return end == std::string::npos ? text : text.substr(0, end);
-}
-
 // "points 0.5 message" gives "0.5"; testlib's "points points_info=…" gives none.
 std::string PointsScore(const std::string& firstLine) {
     if (firstLine.rfind("points ", 0) != 0) return {};
@@ -29,7 +24,15 @@ std::string PointsScore(const std::string& firstLine) {
     return word.find_first_not_of("0123456789.-+eE") == std::string::npos ? word : std::string();
 }
 
-TCheckerResult FromExit(const platform::TProcessEnd& end, const std::string& firstLine) {
+}  // namespace
+
+std::string FirstStderrLine(const std::string& text) {
+    std::size_t end = text.find_first_of("\r\n");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::string& firstLine,
+                                   const std::string& role) {
     TCheckerResult result;
     result.firstStderrLine = firstLine;
     if (end.signaled) {
@@ -50,13 +53,11 @@ TCheckerResult FromExit(const platform::TProcessEnd& end, const std::string& fir
         result.verdict = TCheckerVerdict::Partial;
         result.score = PointsScore(firstLine);
         break;
-    case 3: result.failure = "exit code 3, the checker's own failure"; break;
+    case 3: result.failure = "exit code 3, the " + role + "'s own failure"; break;
     default: result.failure = "exit code " + std::to_string(end.exitCode); break;
     }
     return result;
 }
-
-}  // namespace
 
 TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop) {
@@ -98,10 +99,10 @@ TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& f
     }
     if (status == platform::TWaitStatus::StillRunning) {
         TCheckerResult late = Failure("it ran past its time limit of " + std::to_string(timeLimitMs) + " ms");
-        late.firstStderrLine = FirstLine(drain.text);
+        late.firstStderrLine = FirstStderrLine(drain.text);
         return late;
     }
-    return FromExit(end, FirstLine(drain.text));
+    return JudgeResultFromExit(end, FirstStderrLine(drain.text), "checker");
 }
 
 }  // namespace tavro

@@ -36,6 +36,16 @@ inline constexpr std::uint32_t kDefaultCheckerTimeLimitMs = 10000;
 // failure, and so is any other code, a checker that cannot run or one that
 // outruns `timeLimitMs` of wall-clock time: never a verdict on the solution.
 // Only the first few KiB of its standard error are kept.
+namespace platform {
+struct TProcessEnd;
+}
+// The verdict of a testlib-style judge program (a checker or an interactor,
+// `role` naming it in failures) from how it ended.
+TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::string& firstStderrLine,
+                                   const std::string& role);
+// The first line of a program's standard error.
+std::string FirstStderrLine(const std::string& text);
+
 TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop);
 

@@ -1,7 +1,9 @@
 #include "engine/comparison_run.h"
 
+#include "engine/after_rounds.h"
 #include "engine/command_line.h"
 #include "engine/convert.h"
+#include "engine/failure_words.h"
 #include "engine/placeholders.h"
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
@@ -43,7 +45,8 @@ void TComparison::CheckResultPath(TRunSource& window) const {
                                  {"the contestant's program", window.ContestantCommand()},
                                  {"the data generator", window.GeneratorCommand()},
                                  {"the checker", options_.checker},
-                                 {"the validator", options_.validator}};
+                                 {"the validator", options_.validator},
+                                 {"the interactor", options_.interactor}};
     for (const TProgram& program : programs) {
         if (program.commandLine.empty()) continue;
         TParsedCommand command = ParseCommandLine(program.commandLine);
@@ -104,9 +107,13 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         inputs.ignoreSpace = window.IgnoreSpace();
         return inputs;
     };
-    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, report);
+    TRoundFindings findings(report);
+    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;
+    if (cannotRun_.empty() && !userStop_.load())
+        cannotRun_ =
+            RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs}, window, findings, report);
     if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
     scratch_->RemoveSelf();
     scratch_.reset();
@@ -121,13 +128,17 @@ std::string FirstFailureLine(const TRoundResult& result) {
     if (result.verdict == TVerdict::InvalidInput || result.verdict == TVerdict::ValidatorFailed)
         return "Stopped at the first failure, round " + std::to_string(result.round) + ": " +
                RefusedInputInWords(result) + ".\n";
+    const bool interactorFailed = result.interactive && result.verdict == TVerdict::CheckerFailed;
     std::string what = result.generator.kind != soFinished
                            ? (result.inputFile.empty() ? "the data generated program failed"
                                                        : "the input file could not be read")
-                       : result.standard.kind != soFinished ? "the standard program failed"
+                       : result.standard.kind != soFinished   ? "the standard program failed"
+                       : interactorFailed                      ? "the interactor failed"
+                       : KilledByEndedInteractor(result)      ? "the interactor rejected it"
                        : result.contestant.kind != soFinished ? "the contestant's program failed"
                        : result.verdict == TVerdict::CheckerFailed ? "the checker failed"
-                                                                   : "the outputs are different";
+                       : result.interactive                   ? "the interactor rejected it"
+                                                              : "the outputs are different";
     return "Stopped at the first failure, round " + std::to_string(result.round) + ": " + what + ".\n";
 }
 

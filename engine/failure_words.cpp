@@ -48,7 +48,37 @@ std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, co
     return {};
 }
 
+// An interactive round. The interactor's own failure is never put on the
+// contestant; otherwise the contestant's own end comes first, as judges
+// have it, except for a contestant killed writing to an interactor that had
+// already ended with its verdict.
+std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t timeLimitMs) {
+    const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
+    const std::string contestantEnd = OutcomeInWords(r.contestant, timeLimitMs, options, options.cpuTimeLimitMs);
+    if (r.verdict == TVerdict::CheckerFailed)
+        return "the interactor failed (" + r.checkerFailure + "), so there is no verdict" +
+               (contestantEnd.empty() ? "" : "; the contestant's program: " + contestantEnd);
+    const bool brokenPipe = r.contestant.kind == soRuntimeError && r.contestant.signal == platform::BrokenPipeSignal();
+    std::string verdict;
+    if (r.verdict == TVerdict::Different) verdict = "rejected by the interactor (" + r.checkerRejection + ")" + message;
+    if (r.verdict == TVerdict::Partial)
+        verdict = "partially accepted by the interactor, score " +
+                  (r.checkerScore.empty() ? "not given" : r.checkerScore) + message;
+    if (KilledByEndedInteractor(r))
+        return verdict + "; the contestant's program was then killed writing to the ended interactor";
+    if (!contestantEnd.empty()) {
+        if (brokenPipe) return contestantEnd + " (it wrote to the interactor after the interactor had ended)";
+        return contestantEnd;
+    }
+    return verdict;
+}
+
 }  // namespace
+
+bool KilledByEndedInteractor(const TRoundResult& r) {
+    return r.interactive && r.contestant.kind == soRuntimeError && r.contestant.signal == platform::BrokenPipeSignal() &&
+           (r.verdict == TVerdict::Different || r.verdict == TVerdict::Partial);
+}
 
 std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
     if (r.generator.kind != soFinished && !r.inputFile.empty())
@@ -58,6 +88,7 @@ std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, st
     if (r.standard.kind != soFinished)
         return "the standard program failed: " + OutcomeInWords(r.standard, options.standardTimeLimitMs, options);
     if (r.verdict == TVerdict::InvalidInput || r.verdict == TVerdict::ValidatorFailed) return RefusedInputInWords(r);
+    if (r.interactive) return InteractionInWords(r, options, contestantTimeLimitMs);
     if (r.contestant.kind != soFinished)
         return OutcomeInWords(r.contestant, contestantTimeLimitMs, options, options.cpuTimeLimitMs);
     const std::string message = r.checkerMessage.empty() ? "" : ": " + r.checkerMessage;
@@ -82,6 +113,8 @@ std::string RoundCategory(const TRoundResult& r, bool withChecker) {
     if (r.verdict == TVerdict::InvalidInput) return "invalid input";
     if (r.verdict == TVerdict::ValidatorFailed) return "validator failed";
     if (r.standard.kind != soFinished) return "standard program failed";
+    if (r.interactive && r.verdict == TVerdict::CheckerFailed) return "interactor failed";
+    if (KilledByEndedInteractor(r)) return r.verdict == TVerdict::Partial ? "partially accepted" : "rejected";
     switch (r.contestant.kind) {
     case soFinished: break;
     case soRuntimeError: return "runtime error";

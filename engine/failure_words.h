@@ -16,6 +16,10 @@ namespace tavro {
 std::string FailureInWords(const TRoundResult& result, const TRunOptions& options,
                            std::uint32_t contestantTimeLimitMs);
 
+// An interactive round whose contestant was killed writing to an interactor
+// that had already rejected it: the interactor's verdict is what counts.
+bool KilledByEndedInteractor(const TRoundResult& result);
+
 // The one bucket the summary counts a round in: "same" or "accepted",
 // "different" or "rejected", "time limit exceeded", "runtime error", …
 std::string RoundCategory(const TRoundResult& result, bool withChecker);

@@ -243,4 +243,15 @@ std::string ExpandPlaceholders(const std::string& commandLine, std::uint32_t rou
     return out;
 }
 
+std::vector<TRangePlaceholder> RangePlaceholders(const std::string& commandLine) {
+    std::vector<TRangePlaceholder> out;
+    const std::string_view text(commandLine);
+    ForEachPlaceholder(text, [&](std::size_t pos, const TPlaceholder& found) {
+        TRangePlaceholder range{pos, found.length, 0, 0};
+        if (found.kind == TKind::Range && RangeEnds(text.substr(pos, found.length), found, range.low, range.high, nullptr))
+            out.push_back(range);
+    });
+    return out;
+}
+
 }  // namespace tavro

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavro {
 
@@ -35,5 +36,14 @@ std::uint32_t SmallSeed(std::uint64_t roundSeed);
 // (inclusive) from the round's seed, in order of appearance; {{ and }} by one
 // brace. Stray braces, which CheckPlaceholders refuses, stay as typed.
 std::string ExpandPlaceholders(const std::string& commandLine, std::uint32_t round, std::uint64_t roundSeed);
+
+// A usable {a..b} as it stands in a command line.
+struct TRangePlaceholder {
+    std::size_t pos = 0, length = 0;
+    std::int64_t low = 0, high = 0;
+};
+
+// The command line's usable ranges, in order of appearance.
+std::vector<TRangePlaceholder> RangePlaceholders(const std::string& commandLine);
 
 }  // namespace tavro

@@ -2,7 +2,9 @@
 
 #include "engine/checker.h"
 #include "engine/difference_explainer.h"
+#include "engine/interactive_round.h"
 #include "engine/kept_cases.h"
+#include "engine/round_input_capture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/scratch_dir.h"
 #include "engine/platform/stop_event.h"
@@ -17,6 +19,7 @@ namespace tavro {
 // end of the round: everything the round reads of them goes through these.
 struct TRoundRunner::TFiles {
     platform::TFileHandle input, stdOutput, output;
+    TCheckerResult interactor;  // in interactive rounds
 };
 
 void TRoundRunner::RemoveAll() {
@@ -68,14 +71,24 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
     };
     bool refused = false;
     for (const TStep& step : steps) {
-        const bool replayed = step.kind == skGenerator && !commands.inputFile.empty();
+        const bool replayed = step.kind == skGenerator && !commands.inputFile.empty() && !fixedInput_;
         platform::TOpenResult created = dir_.CreateFresh(step.name);
         if (!created.file.IsOpen()) {
             step.outcome.kind = soCannotRun;
             step.outcome.reason = "cannot create " + dir_.PathOf(step.name) + ": " + created.error;
+        } else if (step.kind == skGenerator && fixedInput_) {
+            step.output = std::move(created.file);
+            step.outcome = WriteFixedInput(*fixedInput_, step.output);
         } else if (replayed) {
             step.output = std::move(created.file);
             step.outcome = ReadTestInput(commands.inputFile, step.output);
+        } else if (step.kind == skContestant && !options_.interactor.empty()) {
+            step.output = std::move(created.file);
+            step.outcome = RunInteractive(commands, files, timeLimitMs);
+        } else if (step.kind == skStandard && !options_.interactor.empty() && step.command.empty()) {
+            // The interactor judges alone: there is no answer to make.
+            line(NoStandardProgramLine());
+            continue;
         } else {
             step.output = std::move(created.file);
             TStageLimits limits{step.timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
@@ -115,6 +128,7 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         return false;
     }
     if (result.Failed()) result.input = ReadInputPreview(files.input);
+    if (WantsInput(options_, result, slowestSeenMicros_)) CaptureInput(files.input, result);
     if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
     RemoveAll();
     return true;
@@ -137,6 +151,12 @@ bool TRoundRunner::InputAccepted(TFiles& files, const TLineCallback& line, TRoun
 
 void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result) {
     std::vector<std::string> explanation;
+    if (!options_.interactor.empty()) {
+        line(JudgeInteraction(files.interactor, result));
+        if (options_.Explains() && !result.checkerMessage.empty())
+            line("Interactor: " + result.checkerMessage + "\n");
+        return;
+    }
     if (!options_.checker.empty()) {
         // The checker reads the files by name: make sure the names still
         // stand for what the programs wrote to their standard output.
@@ -195,8 +215,35 @@ void TRoundRunner::Keep(TFiles& files, const TLineCallback& line, TRoundResult& 
     std::vector<TKeptCases::TPart> parts = {{&files.input, ".in"}};
     // A refused input is all there is of its case: no solution ran on it.
     if (files.stdOutput.IsOpen()) parts.push_back({&files.stdOutput, ".ans"});
-    if (files.output.IsOpen()) parts.push_back({&files.output, ".out"});
+    // An interactive round's output file is the interactor's log of the interaction.
+    if (files.output.IsOpen()) parts.push_back({&files.output, options_.interactor.empty() ? ".out" : ".log"});
     kept_->Keep(parts, line, result);
+}
+
+TStageOutcome TRoundRunner::RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs) {
+    // The interactor reads and writes the files by name: make sure the names
+    // stand for the files the tool holds.
+    std::vector<std::pair<const char*, platform::TFileHandle*>> named = {{kInputName, &files.input},
+                                                                         {kOutputName, &files.output}};
+    if (!commands.standard.empty()) named.push_back({kStdOutputName, &files.stdOutput});
+    for (auto [name, file] : named) {
+        std::string error = dir_.RestoreName(name, *file);
+        if (!error.empty()) {
+            TStageOutcome outcome;
+            outcome.kind = soCannotRun;
+            outcome.reason = "cannot hand the interactor its files: " + error;
+            return outcome;
+        }
+    }
+    TCheckerFiles names{dir_.PathOf(kInputName), dir_.PathOf(kOutputName),
+                        commands.standard.empty() ? std::string() : dir_.PathOf(kStdOutputName)};
+    TStageLimits limits{timeLimitMs, options_.memoryLimitKb, 0};
+    limits.stackBytes = options_.stackBytes;
+    limits.cpuTimeLimitMs = options_.cpuTimeLimitMs;
+    TInteraction interaction =
+        RunInteraction(commands.contestant, options_.interactor, names, limits, options_.checkerTimeLimitMs, stop_);
+    files.interactor = std::move(interaction.interactor);
+    return interaction.contestant;
 }
 
 }  // namespace tavro

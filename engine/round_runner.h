@@ -46,8 +46,13 @@ public:
     bool Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs, bool ignoreSpace,
              const TLineCallback& line, const TLineCallback& warning, TRoundResult& result);
 
+    // From now on rounds take `input` (which must outlive them) as their
+    // input instead of running the generator; nothing: the generator again.
+    void UseFixedInput(const std::string* input) { fixedInput_ = input; }
+
 private:
     struct TFiles;
+    TStageOutcome RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs);
     void Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
     void Keep(TFiles& files, const TLineCallback& line, TRoundResult& result);
     void RemoveAll();
@@ -59,6 +64,8 @@ private:
     platform::TScratchDir& dir_;
     const platform::TStopEvent& stop_;
     const TRunOptions& options_;
+    const std::string* fixedInput_ = nullptr;
+    std::int64_t slowestSeenMicros_ = -1;  // this runner's slowest passing round so far
     TKeptCases* kept_;
 };
 

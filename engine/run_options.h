@@ -45,6 +45,11 @@ struct TRunOptions {
     std::uint32_t validatorTimeLimitMs = 10000;  // wall clock
     std::uint32_t cpuTimeLimitMs = 0;  // the contestant's CPU time (user + system); 0: none
     std::uint64_t stackBytes = 0;      // the three programs' stack; 0: the tool's own
+    // Interactive problems, shrinking a failing input, the slowest input.
+    std::string interactor;  // command line, run as CMD input output [answer]; empty: none
+    bool shrink = false;
+    std::uint32_t shrinkTimeSeconds = 30;
+    bool findSlowest = false;
 
     bool Explains() const { return explain || stopOnFailure || !keepDir.empty(); }
 };

@@ -82,6 +82,10 @@ struct TRoundResult {
     std::string validatorMessage;   // for InvalidInput and ValidatorFailed: its first line of standard error
     std::string validatorFailure;   // for ValidatorFailed: why
     std::string cannotRun;          // for CannotRun: why the run could not go on
+    bool interactive = false;       // judged by an interactor: the checker fields hold its verdict
+    // The whole input, when the run asked for it (shrinking, the slowest input).
+    bool inputCaptured = false;
+    std::string fullInput;
 
     // The contestant's output was right and it ended normally.
     bool Passed() const { return same && contestant.kind == soFinished; }
@@ -102,6 +106,8 @@ public:
     // Trouble the user can act on that is no report line (a result file that
     // could not be opened).
     virtual void Warning(const std::string&) {}
+    // What the run found after its rounds (a shrunk input, the slowest one).
+    virtual void Note(const std::string& text) { AddLine(text); }
 };
 
 }  // namespace tavro

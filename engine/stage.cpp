@@ -31,8 +31,11 @@ TStageOutcome StoppedOutcome() {
     return outcome;
 }
 
-TStageOutcome FromEnd(const platform::TProcessEnd& end, const TStageLimits& limits, bool outputTooLarge) {
+}  // namespace
+
+TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStageLimits& limits, bool outputTooLarge) {
     TStageOutcome outcome;
+    outcome.userTimeMicros = end.userTimeMicros;
     outcome.peakMemoryKb = end.peakMemoryKb;
     outcome.signal = end.signaled ? end.signal : 0;
     // Only a normal end shows it in its line; the others keep it for summaries.
@@ -57,8 +60,6 @@ TStageOutcome FromEnd(const platform::TProcessEnd& end, const TStageLimits& limi
     }
     return outcome;
 }
-
-}  // namespace
 
 TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const platform::TFileHandle* input,
                        const platform::TFileHandle& output, const TStageLimits& limits,
@@ -107,13 +108,14 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const pl
         outcome.kind = soTimeLimitExceeded;
         outcome.peakMemoryKb = end.peakMemoryKb;
         outcome.userTimeMs = end.userTimeMicros / 1000;
+        outcome.userTimeMicros = end.userTimeMicros;
         outcome.cpuTimeMs = (end.userTimeMicros + end.systemTimeMicros) / 1000;
         outcome.wallTimeMs = wallMs;
         return outcome;
     }
     const std::optional<std::uint64_t> size = platform::RegularFileSize(output);
     if (!size) return CannotRun("the output file is no longer a regular file");
-    TStageOutcome outcome = FromEnd(end, limits, limits.outputLimitBytes && *size > limits.outputLimitBytes);
+    TStageOutcome outcome = StageOutcomeFromEnd(end, limits, limits.outputLimitBytes && *size > limits.outputLimitBytes);
     outcome.wallTimeMs = wallMs;
     return outcome;
 }

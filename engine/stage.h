@@ -28,6 +28,7 @@ struct TStageOutcome {
     TOutcomeKind kind = soFinished;
     std::uint32_t exitCode = 0;    // for soRuntimeError
     std::int64_t userTimeMs = 0;   // for soFinished; truncated to whole milliseconds
+    std::int64_t userTimeMicros = 0;  // the same, untruncated, to rank rounds by
     std::int64_t wallTimeMs = 0;   // from start to end (or to the kill), when it ran
     std::int64_t cpuTimeMs = 0;    // user + system, when it ran: what judges count
     std::int64_t peakMemoryKb = 0; // peak resident memory, when it ran
@@ -52,6 +53,13 @@ struct TStageLimits {
 // null device when there is none: the generator reads nothing). Standard
 // error is the tool's own. Whatever the program started is gone when this
 // returns. The output limit is judged on the size of `output`.
+namespace platform {
+struct TProcessEnd;
+}
+// How an ended program did against its limits; `outputTooLarge` when its
+// output outgrew the output limit.
+TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStageLimits& limits, bool outputTooLarge);
+
 TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const platform::TFileHandle* input,
                        const platform::TFileHandle& output, const TStageLimits& limits,
                        const platform::TStopEvent& stop);

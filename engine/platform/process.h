@@ -26,6 +26,9 @@ struct TSpawnRequest {
     std::uint64_t stackBytes = 0;
     // A CPU-time limit in whole seconds (SIGXCPU, then SIGKILL a second later); 0: none.
     std::uint32_t cpuSeconds = 0;
+    // Writing to a pipe nobody reads fails with an error instead of killing
+    // the program: for a judge that must outlive the program it talks to.
+    bool ignoreBrokenPipe = false;
 };
 
 inline constexpr std::uint64_t kUnlimitedStack = ~std::uint64_t{0};

@@ -132,7 +132,8 @@ void SetLimit(int resource, std::uint64_t bytes) {
     dfl.sa_handler = SIG_DFL;
     ign.sa_handler = SIG_IGN;
     for (int sig = 1; sig < 32; ++sig) {
-        if (sig != SIGKILL && sig != SIGSTOP) ::sigaction(sig, setup.keepIgnored[sig] ? &ign : &dfl, nullptr);
+        const bool ignore = setup.keepIgnored[sig] || (sig == SIGPIPE && request.ignoreBrokenPipe);
+        if (sig != SIGKILL && sig != SIGSTOP) ::sigaction(sig, ignore ? &ign : &dfl, nullptr);
     }
     sigset_t empty;
     sigemptyset(&empty);

@@ -10,4 +10,7 @@ namespace tavro::platform {
 // "signal 77" for a number the system does not know.
 std::string SignalInWords(int signal);
 
+// The signal that ends a program writing to a pipe nobody reads any more.
+int BrokenPipeSignal();
+
 }  // namespace tavro::platform

@@ -23,4 +23,6 @@ std::string SignalInWords(int signal) {
     return std::string("SIG") + name + (description ? std::string(" (") + description + ")" : std::string());
 }
 
+int BrokenPipeSignal() { return SIGPIPE; }
+
 }  // namespace tavro::platform

@@ -1,0 +1,52 @@
+#include "engine/platform/pipe_pair.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tavro::platform {
+
+namespace {
+
+// Moves a descriptor above 0, 1 and 2, which a tool started with them closed
+// could otherwise be handed, and which the spawn overwrites.
+int Lifted(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return moved;
+}
+
+}  // namespace
+
+std::string CreateBlockingPipe(TFileHandle& readEnd, TFileHandle& writeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return "pipe: " + ErrorText(errno);
+    readEnd = TFileHandle(Lifted(fds[0]));
+    writeEnd = TFileHandle(Lifted(fds[1]));
+    if (!readEnd.IsOpen() || !writeEnd.IsOpen()) return "pipe: " + ErrorText(errno);
+    return {};
+}
+
+TWiredPair SpawnWired(TSpawnRequest first, TSpawnRequest second) {
+    TWiredPair pair;
+    TFileHandle toSecondRead, toSecondWrite, toFirstRead, toFirstWrite;
+    pair.error = CreateBlockingPipe(toSecondRead, toSecondWrite);
+    if (pair.error.empty()) pair.error = CreateBlockingPipe(toFirstRead, toFirstWrite);
+    if (!pair.error.empty()) return pair;
+    first.stdinFd = toFirstRead.Fd();
+    first.stdoutFd = toSecondWrite.Fd();
+    second.stdinFd = toSecondRead.Fd();
+    second.stdoutFd = toFirstWrite.Fd();
+    pair.first = TChildProcess::Spawn(first, pair.error);
+    if (!pair.first) return pair;
+    pair.second = TChildProcess::Spawn(second, pair.error);
+    if (!pair.second) {
+        pair.secondFailed = true;
+        pair.first->KillGroupAndReap();
+        pair.first.reset();
+    }
+    return pair;
+}
+
+}  // namespace tavro::platform

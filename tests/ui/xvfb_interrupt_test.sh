@@ -22,7 +22,8 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     env --default-signal=INT "$program" 2>/dev/null &
     pid=$!
     window=
-    for _ in $(seq 100); do
+    # A sanitizer build on a busy machine can take many seconds to show it.
+    for _ in $(seq 300); do
       window=$(xdotool search --onlyvisible --name "^TAVRO Compare 1\.0\$" 2>/dev/null | head -n 1)
       [ -n "$window" ] && break
       sleep 0.1
@@ -42,7 +43,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     xdotool key Tab Tab Tab Tab
     field "-1"
     xdotool key Tab Tab Tab Tab space
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       pgrep -f "$mark" >/dev/null && return
       sleep 0.1
     done
@@ -50,7 +51,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   }
   # Expects the window gone with status 0 and nothing of the run left.
   ends() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done

@@ -35,7 +35,7 @@ fail() {
 # find_window NAME: the id of the visible window captioned exactly NAME.
 find_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -71,7 +71,7 @@ exit_by_menu() {
   xdotool windowfocus --sync "$window"
   sleep 0.2
   keys alt+f x
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -115,7 +115,7 @@ type_into 20
 keys alt+r f                           # Stop at First Failure
 keys Tab Tab space                     # Compare!
 # A run with failures offers the Report window; Enter says Yes.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   question=$(xdotool search --onlyvisible --name '^TAVRO Compare$' 2>/dev/null | head -n 1)
   [ -n "$question" ] && break
   sleep 0.1

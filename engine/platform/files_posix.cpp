@@ -1,5 +1,7 @@
 #include "engine/platform/files.h"
 
+#include "engine/platform/above_standard_streams_posix.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,17 +32,6 @@ void TFileHandle::Close() {
 std::string ErrorText(int errnum) { return std::strerror(errnum); }
 
 namespace {
-
-// Keeps descriptors 0-2 free for the standard streams of the programs we start,
-// even when the tool itself was started with one of them closed.
-int AboveStandardStreams(int fd) {
-    if (fd < 0 || fd > 2) return fd;
-    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return moved;
-}
 
 TOpenResult OpenWith(const std::string& path, int flags, mode_t mode = 0) {
     int fd;

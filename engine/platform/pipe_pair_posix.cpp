@@ -1,29 +1,18 @@
 #include "engine/platform/pipe_pair.h"
 
+#include "engine/platform/above_standard_streams_posix.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace tavro::platform {
 
-namespace {
-
-// Moves a descriptor above 0, 1 and 2, which a tool started with them closed
-// could otherwise be handed, and which the spawn overwrites.
-int Lifted(int fd) {
-    if (fd < 0 || fd > 2) return fd;
-    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    ::close(fd);
-    return moved;
-}
-
-}  // namespace
-
 std::string CreateBlockingPipe(TFileHandle& readEnd, TFileHandle& writeEnd) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return "pipe: " + ErrorText(errno);
-    readEnd = TFileHandle(Lifted(fds[0]));
-    writeEnd = TFileHandle(Lifted(fds[1]));
+    readEnd = TFileHandle(AboveStandardStreams(fds[0]));
+    writeEnd = TFileHandle(AboveStandardStreams(fds[1]));
     if (!readEnd.IsOpen() || !writeEnd.IsOpen()) return "pipe: " + ErrorText(errno);
     return {};
 }

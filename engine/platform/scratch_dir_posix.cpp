@@ -1,5 +1,7 @@
 #include "engine/platform/scratch_dir.h"
 
+#include "engine/platform/above_standard_streams_posix.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,16 +17,6 @@ namespace tavro::platform {
 namespace {
 
 std::string Reason(int errnum) { return std::strerror(errnum); }
-
-// Keeps descriptors 0-2 free for the programs' standard streams.
-int AboveStandardStreams(int fd) {
-    if (fd < 0 || fd > 2) return fd;
-    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return moved;
-}
 
 int OpenFolder(int parentFd, const std::string& name) {
     int fd;

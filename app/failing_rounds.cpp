@@ -14,8 +14,8 @@ std::string FilePreview(const std::string& path, std::size_t limit) {
     std::string text(limit + 1, '\0');
     std::size_t got = 0;
     while (got < text.size()) {
-        const long n = platform::ReadSome(opened.file.Fd(), text.data() + got, text.size() - got);
-        if (n < 0) return "(cannot be read: " + platform::ErrorText(errno) + ")\n";
+        const long n = platform::ReadSome(opened.file.Native(), text.data() + got, text.size() - got);
+        if (n < 0) return "(cannot be read: " + platform::LastErrorText() + ")\n";
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }

@@ -23,18 +23,18 @@ extern char** environ;
 
 namespace {
 
-using TSpawnFn = pid_t (*)(const char* path, int stdinFd, int stdoutFd);
+using TSpawnFn = pid_t (*)(const char* path, int stdinHandle, int stdoutHandle);
 
 [[noreturn]] void Die(const char* what) {
     std::fprintf(stderr, "spawn_floor: %s: %s\n", what, std::strerror(errno));
     std::exit(2);
 }
 
-pid_t SpawnWithPosixSpawn(const char* path, int stdinFd, int stdoutFd) {
+pid_t SpawnWithPosixSpawn(const char* path, int stdinHandle, int stdoutHandle) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, stdinHandle, 0);
+    posix_spawn_file_actions_adddup2(&actions, stdoutHandle, 1);
     char* argv[] = {const_cast<char*>(path), nullptr};
     pid_t pid;
     int err = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
@@ -47,11 +47,11 @@ pid_t SpawnWithPosixSpawn(const char* path, int stdinFd, int stdoutFd) {
 }
 
 // No handler of ours is installed, so the child has nothing to reset.
-pid_t SpawnWithVfork(const char* path, int stdinFd, int stdoutFd) {
+pid_t SpawnWithVfork(const char* path, int stdinHandle, int stdoutHandle) {
     char* argv[] = {const_cast<char*>(path), nullptr};
     pid_t pid = vfork();
     if (pid == 0) {
-        if (dup2(stdinFd, 0) < 0 || dup2(stdoutFd, 1) < 0) _exit(127);
+        if (dup2(stdinHandle, 0) < 0 || dup2(stdoutHandle, 1) < 0) _exit(127);
         execve(path, argv, environ);
         _exit(127);
     }
@@ -66,9 +66,9 @@ int Open(const char* path, int flags) {
 }
 
 // Runs one program to its end; true when it exited with 0.
-bool RunOne(TSpawnFn spawn, const char* path, int stdinFd, const char* outputPath) {
+bool RunOne(TSpawnFn spawn, const char* path, int stdinHandle, const char* outputPath) {
     int out = Open(outputPath, O_WRONLY | O_CREAT | O_TRUNC);
-    pid_t pid = spawn(path, stdinFd, out);
+    pid_t pid = spawn(path, stdinHandle, out);
     close(out);
     int status;
     while (waitpid(pid, &status, 0) < 0)

@@ -26,7 +26,7 @@ TConsoleReport::TConsoleReport(TOutputMode mode, bool withSeed, std::optional<st
       withSeed_(withSeed),
       totalRounds_(totalRounds),
       onBrokenOutput_(std::move(onBrokenOutput)),
-      progress_(mode == TOutputMode::Quiet && platform::IsTerminal(2)),
+      progress_(mode == TOutputMode::Quiet && platform::StandardErrorIsTerminal()),
       start_(std::chrono::steady_clock::now()),
       lastProgress_(start_) {}
 

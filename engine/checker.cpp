@@ -35,8 +35,8 @@ TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::
                                    const std::string& role) {
     TCheckerResult result;
     result.firstStderrLine = firstLine;
-    if (end.signaled) {
-        result.failure = "killed by signal " + std::to_string(end.signal);
+    if (end.cause != platform::TEndCause::Exited) {
+        result.failure = end.causeInWords;
         return result;
     }
     switch (end.exitCode) {
@@ -63,6 +63,7 @@ TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& f
                           const platform::TStopEvent& stop) {
     TParsedCommand command = SplitCommandWords(commandLine);
     if (!command.error.empty()) return Failure("cannot start (" + command.error + ")");
+    const std::size_t typedWords = command.argv.size();
     command.argv.insert(command.argv.end(), {files.input, files.output, files.answer});
 
     platform::TOpenResult null = platform::OpenNullDevice(false);
@@ -75,16 +76,18 @@ TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& f
 
     platform::TSpawnRequest request;
     request.argv = std::move(command.argv);
-    request.stdinFd = null.file.Fd();
-    request.stdoutFd = nullOut.file.Fd();
-    request.stderrFd = errWrite.Fd();
+    request.typedCommand = commandLine;
+    request.typedWords = typedWords;
+    request.stdinHandle = null.file.Native();
+    request.stdoutHandle = nullOut.file.Native();
+    request.stderrHandle = errWrite.Native();
     std::string error;
     auto child = platform::TChildProcess::Spawn(request, error);
     if (!child) return Failure("cannot start (" + error + ")");
     errWrite.Close();
     platform::TOutputDrain drain;
-    drain.fd = errRead.Fd();
-    platform::TWaitStatus status = child->Wait(std::chrono::milliseconds(timeLimitMs), stop.Fd(), &drain);
+    drain.pipe = errRead.Native();
+    platform::TWaitStatus status = child->Wait(std::chrono::milliseconds(timeLimitMs), stop.Handle(), &drain);
     const std::string waitError = child->WaitError();
     platform::TProcessEnd end = child->KillGroupAndReap();
     if (status == platform::TWaitStatus::Stopped) {

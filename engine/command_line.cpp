@@ -1,59 +1,20 @@
 #include "engine/command_line.h"
 
+#include "engine/platform/command_words.h"
 #include "engine/platform/files.h"
+#include "engine/platform/program_lookup.h"
 
 namespace tavro {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-// Characters a backslash keeps its meaning before inside double quotes.
-bool EscapableInDoubleQuotes(char c) { return c == '"' || c == '\\' || c == '$' || c == '`' || c == '\n'; }
-
-}  // namespace
-
 TParsedCommand SplitCommandWords(const std::string& text) {
-    TParsedCommand out;
-    std::string word;
-    bool inWord = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (IsBlank(c)) {
-            if (inWord) out.argv.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (c == '\\') {
-            if (++i == text.size()) return {{}, "backslash at the end of the command line"};
-            word += text[i];
-        } else if (c == '\'') {
-            std::size_t close = text.find('\'', i + 1);
-            if (close == std::string::npos) return {{}, "unbalanced single quote"};
-            word.append(text, i + 1, close - i - 1);
-            i = close;
-        } else if (c == '"') {
-            for (++i;; ++i) {
-                if (i == text.size()) return {{}, "unbalanced double quote"};
-                if (text[i] == '"') break;
-                if (text[i] == '\\' && i + 1 < text.size() && EscapableInDoubleQuotes(text[i + 1])) ++i;
-                word += text[i];
-            }
-        } else {
-            word += c;
-        }
-    }
-    if (inWord) out.argv.push_back(std::move(word));
-    if (out.argv.empty()) out.error = "empty command line";
-    return out;
+    platform::TCommandWords split = platform::SplitCommandWords(text);
+    return {std::move(split.words), std::move(split.error)};
 }
 
 TParsedCommand ParseCommandLine(const std::string& text) {
     if (!text.empty() && platform::IsRegularFile(text)) {
         // A bare name must not be looked up in PATH: it is the file here.
-        std::string path = text.find('/') == std::string::npos ? "./" + text : text;
+        std::string path = platform::HoldsPath(text) ? text : platform::PathHere(text);
         return {{path}, {}};
     }
     return SplitCommandWords(text);

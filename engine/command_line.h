@@ -13,8 +13,9 @@ struct TParsedCommand {
 
 // A text that names an existing file as a whole runs that file with no
 // arguments (so a browsed path with spaces needs no quotes). Otherwise the text
-// is split into words by shell quoting rules (blanks separate; '…', "…" and
-// backslash quote) with no expansion of any kind; no shell is ever started.
+// is split into words by the system's command-line rules (POSIX: blanks
+// separate; '…', "…" and backslash quote) with no expansion of any kind; no
+// shell is ever started.
 TParsedCommand ParseCommandLine(const std::string& text);
 
 // Only the splitting part, for texts known not to name a file.

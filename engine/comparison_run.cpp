@@ -5,6 +5,7 @@
 #include "engine/convert.h"
 #include "engine/failure_words.h"
 #include "engine/placeholders.h"
+#include "engine/platform/containment.h"
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
 #include "engine/round_loop.h"

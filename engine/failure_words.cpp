@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/platform/process.h"
-#include "engine/platform/signal_names.h"
 #include "engine/validator.h"
 
 namespace tavro {
@@ -26,11 +25,11 @@ std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, co
     switch (o.kind) {
     case soFinished: return {};
     case soRuntimeError:
-        if (o.signal) return "runtime error: killed by " + platform::SignalInWords(o.signal);
+        if (o.cause != platform::TEndCause::Exited) return "runtime error: " + o.causeInWords;
         return "runtime error: exit code " + std::to_string(static_cast<std::int32_t>(o.exitCode));
     case soTimeLimitExceeded:
         // Over the CPU limit by what was measured, or cut by its backstop.
-        if (cpuTimeLimitMs && (o.cpuTimeMs > std::int64_t{cpuTimeLimitMs} || o.signal == platform::CpuTimeSignal()))
+        if (cpuTimeLimitMs && (o.cpuTimeMs > std::int64_t{cpuTimeLimitMs} || o.cause == platform::TEndCause::CpuTimeLimit))
             return "time limit exceeded: " + Milliseconds(o.cpuTimeMs) + " of CPU time (limit " +
                    Milliseconds(cpuTimeLimitMs) + " of CPU time; " + Milliseconds(o.wallTimeMs) +
                    " of wall-clock time)";
@@ -58,7 +57,7 @@ std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options
     if (r.verdict == TVerdict::CheckerFailed)
         return "the interactor failed (" + r.checkerFailure + "), so there is no verdict" +
                (contestantEnd.empty() ? "" : "; the contestant's program: " + contestantEnd);
-    const bool brokenPipe = r.contestant.kind == soRuntimeError && r.contestant.signal == platform::BrokenPipeSignal();
+    const bool brokenPipe = r.contestant.kind == soRuntimeError && r.contestant.cause == platform::TEndCause::BrokenPipe;
     std::string verdict;
     if (r.verdict == TVerdict::Different) verdict = "rejected by the interactor (" + r.checkerRejection + ")" + message;
     if (r.verdict == TVerdict::Partial)
@@ -76,7 +75,7 @@ std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options
 }  // namespace
 
 bool KilledByEndedInteractor(const TRoundResult& r) {
-    return r.interactive && r.contestant.kind == soRuntimeError && r.contestant.signal == platform::BrokenPipeSignal() &&
+    return r.interactive && r.contestant.kind == soRuntimeError && r.contestant.cause == platform::TEndCause::BrokenPipe &&
            (r.verdict == TVerdict::Different || r.verdict == TVerdict::Partial);
 }
 

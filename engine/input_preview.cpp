@@ -14,7 +14,7 @@ TInputPreview Preview(const platform::TOpenResult& in) {
     char buffer[65536];
     bool endsInLineFeed = true;
     for (;;) {
-        const long n = platform::ReadSome(in.file.Fd(), buffer, sizeof buffer);
+        const long n = platform::ReadSome(in.file.Native(), buffer, sizeof buffer);
         if (n < 0) return preview;
         if (n == 0) break;
         const std::string_view chunk(buffer, static_cast<std::size_t>(n));

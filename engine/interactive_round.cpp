@@ -49,6 +49,7 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
     }
     TParsedCommand interactor = SplitCommandWords(interactorCommand);
     if (!interactor.error.empty()) return CannotRun("the interactor cannot start (" + interactor.error + ")");
+    const std::size_t interactorWords = interactor.argv.size();
     interactor.argv.push_back(files.input);
     interactor.argv.push_back(files.output);
     if (!files.answer.empty()) interactor.argv.push_back(files.answer);
@@ -61,11 +62,15 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
 
     platform::TSpawnRequest interactorRequest;
     interactorRequest.argv = std::move(interactor.argv);
-    interactorRequest.stderrFd = errWrite.Fd();
+    interactorRequest.typedCommand = interactorCommand;
+    interactorRequest.typedWords = interactorWords;
+    interactorRequest.stderrHandle = errWrite.Native();
     // A contestant that ends early must not kill the judge: the interactor
     // sees the pipe's end and gives its verdict.
     interactorRequest.ignoreBrokenPipe = true;
     platform::TSpawnRequest contestantRequest;
+    contestantRequest.typedWords = contestant.argv.size();
+    contestantRequest.typedCommand = contestantCommand;
     contestantRequest.argv = std::move(contestant.argv);
     contestantRequest.addressSpaceBytes = limits.memoryLimitKb ? limits.memoryLimitKb * 1024 * 2 + (64u << 20) : 0;
     contestantRequest.stackBytes = limits.stackBytes;
@@ -84,11 +89,11 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
     platform::TChildProcess& interactorChild = *pair.first;
     platform::TChildProcess& contestantChild = *pair.second;
     platform::TOutputDrain drain;
-    drain.fd = errRead.Fd();
+    drain.pipe = errRead.Native();
 
     std::optional<std::chrono::milliseconds> timeout;
     if (limits.timeLimitMs != kNoTimeLimit) timeout = std::chrono::milliseconds(limits.timeLimitMs);
-    platform::TWaitStatus contestantStatus = contestantChild.Wait(timeout, stop.Fd(), &drain);
+    platform::TWaitStatus contestantStatus = contestantChild.Wait(timeout, stop.Handle(), &drain);
     std::string waitError = contestantChild.WaitError();
     // Killed now, so an interactor still waiting for it sees its input end.
     platform::TProcessEnd contestantEnd = contestantChild.KillGroupAndReap();
@@ -96,7 +101,7 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
 
     platform::TWaitStatus interactorStatus = platform::TWaitStatus::Ended;
     if (contestantStatus != platform::TWaitStatus::Stopped && contestantStatus != platform::TWaitStatus::Failed) {
-        interactorStatus = interactorChild.Wait(std::chrono::milliseconds(interactorTimeLimitMs), stop.Fd(), &drain);
+        interactorStatus = interactorChild.Wait(std::chrono::milliseconds(interactorTimeLimitMs), stop.Handle(), &drain);
         if (waitError.empty()) waitError = interactorChild.WaitError();
     }
     platform::TProcessEnd interactorEnd = interactorChild.KillGroupAndReap();

@@ -30,7 +30,7 @@ std::string KeepInput(platform::TScratchDir& scratch, const std::string& bytes, 
     platform::TOpenResult file = scratch.CreateFresh(kInputName);
     if (!file.file.IsOpen()) return "cannot create " + scratch.PathOf(kInputName) + ": " + file.error;
     std::string error;
-    if (!platform::WriteAll(file.file.Fd(), bytes.data(), bytes.size(), &error)) {
+    if (!platform::WriteAll(file.file.Native(), bytes.data(), bytes.size(), &error)) {
         scratch.Remove(kInputName);
         return "cannot write " + scratch.PathOf(kInputName) + ": " + error;
     }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/platform/program_lookup.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/files.h"
 
@@ -11,7 +12,7 @@ namespace tavro {
 namespace {
 
 std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(platform::PathSeparators());
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 

@@ -149,7 +149,7 @@ void TOutputReader::Close() {
 
 bool TOutputReader::Fill() {
     if (ctrlZSeen_ || !file_.IsOpen() || buffer_.empty()) return false;
-    long n = platform::ReadSome(file_.Fd(), buffer_.data(), buffer_.size());
+    long n = platform::ReadSome(file_.Native(), buffer_.data(), buffer_.size());
     if (n < 0) failed_ = true;
     if (n <= 0) return false;
     fill_ = static_cast<std::size_t>(n);

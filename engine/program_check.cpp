@@ -15,7 +15,7 @@ std::string FileHead(const std::string& path) {
     platform::TOpenResult in = platform::OpenForReading(path);
     if (!in.file.IsOpen()) return {};
     char buffer[256];
-    const long n = platform::ReadSome(in.file.Fd(), buffer, sizeof buffer);
+    const long n = platform::ReadSome(in.file.Native(), buffer, sizeof buffer);
     return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
@@ -39,9 +39,9 @@ std::string MissingInterpreter(const std::string& head) {
 }  // namespace
 
 std::string WhyNotRunnable(const std::string& program) {
-    if (program.find('/') == std::string::npos) {
+    if (!platform::HoldsPath(program)) {
         if (platform::FindInPath(program)) return {};
-        if (platform::IsRegularFile(program)) return "not found in PATH (the file here is ./" + program + ")";
+        if (platform::IsRegularFile(program)) return "not found in PATH (the file here is " + platform::PathHere(program) + ")";
         return "not found in PATH";
     }
     if (!platform::Exists(program)) return "no such file";

@@ -2,6 +2,7 @@
 
 #include "engine/command_line.h"
 #include "engine/placeholders.h"
+#include "engine/platform/program_lookup.h"
 #include "engine/platform/files.h"
 #include "engine/program_check.h"
 #include "engine/shell_quote.h"
@@ -57,8 +58,8 @@ std::string PreparePrograms(std::vector<TProgramLine>& lines, const TToolchainSe
         }
         // As starting it will: a bare name that is a file here is that file.
         const bool here = words.argv.size() == 1 && line.wholeTextMayNameFile &&
-                          program.find('/') == std::string::npos && platform::IsRegularFile(program);
-        std::string why = WhyNotRunnable(here ? "./" + program : program);
+                          !platform::HoldsPath(program) && platform::IsRegularFile(program);
+        std::string why = WhyNotRunnable(here ? platform::PathHere(program) : program);
         if (!why.empty()) return line.option + " " + program + ": " + why;
     }
     TSourceBuildOutcome built = BuildSources(builds, TBuildCache(settings.cacheRoot), note);

@@ -59,7 +59,7 @@ void TResultFile::Flush() {
     // A failed write loses what it carried; later blocks are written as
     // before, and the first failure is told at the end.
     std::string error;
-    if (!platform::WriteAll(file_.Fd(), translated, n, &error) && writeError_.empty()) writeError_ = error;
+    if (!platform::WriteAll(file_.Native(), translated, n, &error) && writeError_.empty()) writeError_ = error;
 }
 
 }  // namespace tavro

@@ -16,7 +16,7 @@ void CaptureInput(const platform::TFileHandle& input, TRoundResult& result) {
     if (!reader.file.IsOpen()) return;
     std::string bytes;
     char buffer[65536];
-    for (long n; (n = platform::ReadSome(reader.file.Fd(), buffer, sizeof buffer)) != 0;) {
+    for (long n; (n = platform::ReadSome(reader.file.Native(), buffer, sizeof buffer)) != 0;) {
         if (n < 0) return;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
@@ -27,7 +27,7 @@ void CaptureInput(const platform::TFileHandle& input, TRoundResult& result) {
 TStageOutcome WriteFixedInput(const std::string& input, const platform::TFileHandle& file) {
     TStageOutcome outcome;
     std::string error;
-    if (!platform::WriteAll(file.Fd(), input.data(), input.size(), &error)) {
+    if (!platform::WriteAll(file.Native(), input.data(), input.size(), &error)) {
         outcome.kind = soCannotRun;
         outcome.reason = "cannot write the input: " + error;
     }

@@ -32,7 +32,7 @@ struct TJob {
 };
 
 std::string StemOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(platform::PathSeparators());
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string stem = name.substr(0, name.rfind('.'));
     return stem.empty() ? "program" : stem;
@@ -44,7 +44,7 @@ std::string FirstWord(const std::string& commandTemplate) {
 }
 
 std::optional<std::string> FindTool(const std::string& program) {
-    if (program.find('/') != std::string::npos)
+    if (platform::HoldsPath(program))
         return platform::IsExecutableFile(program) ? std::optional(program) : std::nullopt;
     return platform::FindInPath(program);
 }
@@ -116,15 +116,15 @@ std::string StartJob(const TSourceBuild& build, const TBuildCache& cache, TJob& 
                                          ? job.compileWords
                                          : FillTemplate(build.compileTemplate, build.sourcePath, out, "");
 
-    platform::TOpenResult null = platform::OpenForReading("/dev/null");
+    platform::TOpenResult null = platform::OpenNullDevice(false);
     platform::TOpenResult messages = platform::CreateForWriting(job.workDir + "/messages.txt");
     if (!null.file.IsOpen() || !messages.file.IsOpen())
         return job.workDir + "/messages.txt: " + (messages.error.empty() ? null.error : messages.error);
     platform::TSpawnRequest request;
     request.argv = std::move(words);
-    request.stdinFd = null.file.Fd();
-    request.stdoutFd = messages.file.Fd();
-    request.stderrFd = messages.file.Fd();
+    request.stdinHandle = null.file.Native();
+    request.stdoutHandle = messages.file.Native();
+    request.stderrHandle = messages.file.Native();
     if (!build.compileTemplate.empty()) note("compiling " + build.sourcePath + " (" + build.language->name + ")");
     std::string error;
     job.child = platform::TChildProcess::Spawn(request, error);
@@ -134,15 +134,15 @@ std::string StartJob(const TSourceBuild& build, const TBuildCache& cache, TJob& 
 }
 
 std::string FinishJob(const TSourceBuild& build, const TBuildCache& cache, TJob& job) {
-    job.child->Wait(std::nullopt, -1);
+    job.child->Wait(std::nullopt, platform::kNoHandle);
     const platform::TProcessEnd end = job.child->KillGroupAndReap();
     job.child.reset();
     if (end.exitCode != 0) {
         std::string messages = platform::ReadWholeFile(job.workDir + "/messages.txt").value_or("");
         if (!messages.empty() && messages.back() != '\n') messages += '\n';
         const char* what = build.compileTemplate.empty() ? "syntax error" : "compile error";
-        const std::string how = end.signaled ? "killed by signal " + std::to_string(end.signal)
-                                             : "exit code " + std::to_string(end.exitCode);
+        const std::string how = end.cause != platform::TEndCause::Exited ? end.causeInWords
+                                                                         : "exit code " + std::to_string(end.exitCode);
         platform::RemoveTree(job.workDir);
         return build.option + " " + build.sourcePath + ": " + what + " (" + how + "):\n" + messages;
     }

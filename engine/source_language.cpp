@@ -1,6 +1,7 @@
 #include "engine/source_language.h"
 
 #include "engine/command_line.h"
+#include "engine/platform/program_lookup.h"
 
 namespace tavro {
 
@@ -17,7 +18,7 @@ const std::vector<TSourceLanguage>& SourceLanguages() {
 }
 
 const TSourceLanguage* LanguageOfSource(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(platform::PathSeparators());
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
     const std::string extension = path.substr(dot);

@@ -37,7 +37,8 @@ TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStage
     TStageOutcome outcome;
     outcome.userTimeMicros = end.userTimeMicros;
     outcome.peakMemoryKb = end.peakMemoryKb;
-    outcome.signal = end.signaled ? end.signal : 0;
+    outcome.cause = end.cause;
+    outcome.causeInWords = end.causeInWords;
     // Only a normal end shows it in its line; the others keep it for summaries.
     outcome.userTimeMs = end.userTimeMicros / 1000;
     outcome.cpuTimeMs = (end.userTimeMicros + end.systemTimeMicros) / 1000;
@@ -45,10 +46,10 @@ TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStage
     // limit is only a backstop, set at the next whole second.
     const bool overCpu = limits.cpuTimeLimitMs &&
                          ((end.userTimeMicros + end.systemTimeMicros) > std::int64_t{limits.cpuTimeLimitMs} * 1000 ||
-                          (end.signaled && end.signal == platform::CpuTimeSignal()));
+                          end.cause == platform::TEndCause::CpuTimeLimit);
     if (overCpu) {
         outcome.kind = soTimeLimitExceeded;
-    } else if (outputTooLarge || (limits.outputLimitBytes && end.signaled && end.signal == platform::FileSizeSignal())) {
+    } else if (outputTooLarge || (limits.outputLimitBytes && end.cause == platform::TEndCause::FileSizeLimit)) {
         outcome.kind = soOutputLimitExceeded;
     } else if (limits.memoryLimitKb && static_cast<std::uint64_t>(end.peakMemoryKb) > limits.memoryLimitKb) {
         outcome.kind = soMemoryLimitExceeded;
@@ -72,9 +73,11 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const pl
     if (!command.error.empty()) return CannotStart(command.error);
 
     platform::TSpawnRequest request;
+    request.typedWords = command.argv.size();
+    request.typedCommand = commandLine;
     request.argv = std::move(command.argv);
-    request.stdinFd = in.file.Fd();
-    request.stdoutFd = output.Fd();
+    request.stdinHandle = in.file.Native();
+    request.stdoutHandle = output.Native();
     // A program that only maps memory it never touches is not held to the
     // limit, so the address-space cap leaves room and peak memory decides.
     request.addressSpaceBytes = limits.memoryLimitKb ? limits.memoryLimitKb * 1024 * 2 + (64u << 20) : 0;
@@ -95,7 +98,7 @@ TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const pl
 
     std::optional<std::chrono::milliseconds> timeout;
     if (limits.timeLimitMs != kNoTimeLimit) timeout = std::chrono::milliseconds(limits.timeLimitMs);
-    platform::TWaitStatus status = child->Wait(timeout, stop.Fd());
+    platform::TWaitStatus status = child->Wait(timeout, stop.Handle());
     const std::string waitError = child->WaitError();
     platform::TProcessEnd end = child->KillGroupAndReap();
     const std::int64_t wallMs =

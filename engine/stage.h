@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/platform/process.h"
+
 namespace tavro {
 
 namespace platform {
@@ -32,7 +34,8 @@ struct TStageOutcome {
     std::int64_t wallTimeMs = 0;   // from start to end (or to the kill), when it ran
     std::int64_t cpuTimeMs = 0;    // user + system, when it ran: what judges count
     std::int64_t peakMemoryKb = 0; // peak resident memory, when it ran
-    int signal = 0;                // the signal that ended it, 0 when none
+    platform::TEndCause cause = platform::TEndCause::Exited;  // why it ended, beyond the exit code
+    std::string causeInWords;      // for every cause but Exited
     std::string reason;            // for soCannotStart and soCannotRun: what failed and why
 };
 
@@ -53,9 +56,6 @@ struct TStageLimits {
 // null device when there is none: the generator reads nothing). Standard
 // error is the tool's own. Whatever the program started is gone when this
 // returns. The output limit is judged on the size of `output`.
-namespace platform {
-struct TProcessEnd;
-}
 // How an ended program did against its limits; `outputTooLarge` when its
 // output outgrew the output limit.
 TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStageLimits& limits, bool outputTooLarge);

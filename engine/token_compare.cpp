@@ -57,7 +57,7 @@ private:
 
     bool Fill() {
         if (ended_) return false;
-        long n = platform::ReadSome(file_.Fd(), buffer_.data(), buffer_.size());
+        long n = platform::ReadSome(file_.Native(), buffer_.data(), buffer_.size());
         if (n < 0) failed_ = true;
         if (n <= 0) {
             ended_ = true;

@@ -3,7 +3,6 @@
 #include "engine/command_line.h"
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
-#include "engine/platform/signal_names.h"
 #include "engine/platform/stop_event.h"
 #include "engine/report_lines.h"
 
@@ -36,21 +35,23 @@ TValidation ValidateInput(const std::string& commandLine, const platform::TFileH
     if (!pipeError.empty()) return Failure("cannot start (" + pipeError + ")");
 
     platform::TSpawnRequest request;
+    request.typedWords = command.argv.size();
+    request.typedCommand = commandLine;
     request.argv = std::move(command.argv);
-    request.stdinFd = in.file.Fd();
-    request.stdoutFd = nullOut.file.Fd();
-    request.stderrFd = errWrite.Fd();
+    request.stdinHandle = in.file.Native();
+    request.stdoutHandle = nullOut.file.Native();
+    request.stderrHandle = errWrite.Native();
     std::string error;
     auto child = platform::TChildProcess::Spawn(request, error);
     if (!child) return Failure("cannot start (" + error + ")");
     errWrite.Close();
     in.file.Close();
     platform::TOutputDrain drain;
-    drain.fd = errRead.Fd();
+    drain.pipe = errRead.Native();
     platform::TWaitStatus status =
         child->Wait(timeLimitMs == kNoTimeLimit ? std::nullopt
                                                 : std::optional(std::chrono::milliseconds(timeLimitMs)),
-                    stop.Fd(), &drain);
+                    stop.Handle(), &drain);
     const std::string waitError = child->WaitError();
     platform::TProcessEnd end = child->KillGroupAndReap();
     if (status == platform::TWaitStatus::Stopped) return {TValidity::Stopped, {}, {}};
@@ -60,8 +61,8 @@ TValidation ValidateInput(const std::string& commandLine, const platform::TFileH
     result.firstLine = FirstLine(drain.text);
     if (status == platform::TWaitStatus::StillRunning) {
         result.failure = "it ran past its time limit of " + std::to_string(timeLimitMs) + " ms";
-    } else if (end.signaled) {
-        result.failure = "killed by " + platform::SignalInWords(end.signal);
+    } else if (end.cause != platform::TEndCause::Exited) {
+        result.failure = end.causeInWords;
     } else {
         result.validity = end.exitCode == 0 ? TValidity::Valid : TValidity::Invalid;
         if (result.validity == TValidity::Invalid && result.firstLine.empty())

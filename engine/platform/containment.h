@@ -3,64 +3,26 @@
 // process group or session, or were orphaned on the way.
 #pragma once
 
-#include <mutex>
 #include <string>
-#include <sys/types.h>
 
 namespace tavro::platform {
 
 enum class TContainmentKind {
     ControlGroup,  // a cgroup v2 leaf per stage, emptied with cgroup.kill
     Subreaper,     // the tool adopts orphans and kills those no running stage owns
+    JobObject,     // a job per stage, killed whole, and killed with the tool
 };
 
-// Readies the process for running programs, once: SIGCHLD back to its default
-// (an inherited "ignore" would have the kernel reap our children), note the
-// signals that were ignored at start so programs keep ignoring them, and
-// choose the containment. The cgroup root comes from `cgroupRoot` or else from
-// TAVRO_CGROUP_ROOT; with neither, the tool's own cgroup is used when it is a
-// writable cgroup v2 one, and the subreaper otherwise. Later calls change
-// nothing. Returns why a requested cgroup root cannot be used, or "".
+// Readies the process for running programs, once, and chooses the
+// containment. On POSIX systems: SIGCHLD back to its default (an inherited
+// "ignore" would have the kernel reap our children), the signals that were
+// ignored at start noted so programs keep ignoring them, and a cgroup root
+// from `cgroupRoot` or else from TAVRO_CGROUP_ROOT; with neither, the tool's
+// own cgroup is used when it is a writable cgroup v2 one, and the subreaper
+// otherwise. On Windows: no crash dialogs, and a job per stage. Later calls
+// change nothing. Returns why a requested cgroup root cannot be used, or "".
 std::string PrepareForRuns(const std::string& cgroupRoot = {});
 
 TContainmentKind Containment();
-
-// Whether the signal was ignored when the tool started.
-bool IgnoredAtStart(int signal);
-
-// The container of one program and everything it starts.
-class TStageContainer {
-public:
-    TStageContainer() = default;
-    TStageContainer(const TStageContainer&) = delete;
-    TStageContainer& operator=(const TStageContainer&) = delete;
-    ~TStageContainer();
-
-    // Makes the container; on failure returns false and sets `error`.
-    bool Create(std::string& error);
-    // A descriptor the new program writes "0" to before it runs, to join the
-    // container; -1 when joining is not needed (subreaper).
-    int JoinFd() const { return procsFd_; }
-
-    // Kills everything in the container (the leader is killed by the caller
-    // too, by its pid and its group, which covers the subreaper).
-    void Kill();
-    // After the leader has been reaped: waits until nothing is left, reaping
-    // orphans that reached the tool. Returns "" or why it could not be done,
-    // in which case the run must not go on.
-    std::string Collect();
-
-private:
-    std::string dir_;
-    int procsFd_ = -1;
-};
-
-// Spawning holds this lock from the fork until the new program is registered
-// as running, so that no sweep of orphans takes it for one.
-std::mutex& SpawnLock();
-// Under SpawnLock: the program is a running stage's leader. Its group is
-// spared by sweeps until it is forgotten (after it has been reaped).
-void RegisterLeaderLocked(pid_t pid);
-void ForgetLeader(pid_t pid);
 
 }  // namespace tavro::platform

@@ -1,4 +1,4 @@
-#include "engine/platform/containment.h"
+#include "engine/platform/containment_posix.h"
 
 #include <atomic>
 #include <cerrno>

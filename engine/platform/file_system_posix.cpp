@@ -58,7 +58,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::string bytes;
     char buffer[65536];
     for (;;) {
-        long n = ReadSome(in.file.Fd(), buffer, sizeof buffer);
+        long n = ReadSome(in.file.Native(), buffer, sizeof buffer);
         if (n < 0) return std::nullopt;
         if (n == 0) return bytes;
         bytes.append(buffer, static_cast<std::size_t>(n));
@@ -69,7 +69,7 @@ std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
     TOpenResult out = CreateForWriting(path);
     if (!out.file.IsOpen()) return out.error;
     std::string error;
-    if (!WriteAll(out.file.Fd(), bytes.data(), bytes.size(), &error)) return error;
+    if (!WriteAll(out.file.Native(), bytes.data(), bytes.size(), &error)) return error;
     return {};
 }
 

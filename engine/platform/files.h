@@ -1,5 +1,5 @@
-// Thin wrappers over the operating system's file calls. Every descriptor opened
-// here is close-on-exec, so programs under test never inherit one by accident.
+// Thin wrappers over the operating system's file calls. No handle opened here
+// is inherited by a program under test unless it is handed over on purpose.
 #pragma once
 
 #include <cstddef>
@@ -7,32 +7,34 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/native_handle.h"
+
 namespace tavro::platform {
 
-// Owns one open file descriptor; -1 when empty.
+// Owns one open file or pipe handle; kNoHandle when empty.
 class TFileHandle {
 public:
     TFileHandle() = default;
-    explicit TFileHandle(int fd) : fd_(fd) {}
+    explicit TFileHandle(TNativeHandle handle) : fd_(handle) {}
     TFileHandle(TFileHandle&& other) noexcept : fd_(other.Release()) {}
     TFileHandle& operator=(TFileHandle&& other) noexcept;
     TFileHandle(const TFileHandle&) = delete;
     TFileHandle& operator=(const TFileHandle&) = delete;
     ~TFileHandle() { Close(); }
 
-    int Fd() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    int Release();
+    TNativeHandle Native() const { return fd_; }
+    bool IsOpen() const { return fd_ != kNoHandle; }
+    TNativeHandle Release();
     void Close();
 
 private:
-    int fd_ = -1;
+    TNativeHandle fd_ = kNoHandle;
 };
 
 // Result of an open: the handle, or the system's reason it could not be opened.
 struct TOpenResult {
     TFileHandle file;
-    std::string error;  // strerror text; empty on success
+    std::string error;  // the system's reason; empty on success
 };
 
 TOpenResult OpenForReading(const std::string& path);
@@ -58,15 +60,15 @@ std::uint64_t StandardErrorFileSize();
 // Makes sure what was written to the file has reached the disk, so that a
 // full disk shows; returns "" or why not.
 std::string CloseAfterWriting(TFileHandle& file);
-// A pipe, both ends close-on-exec, the read end non-blocking. Returns "" or why not.
+// A pipe, neither end inherited, the read end non-blocking. Returns "" or why not.
 std::string CreatePipe(TFileHandle& readEnd, TFileHandle& writeEnd);
 // The system's null device, for reading or for writing.
 TOpenResult OpenNullDevice(bool forWriting);
 
 // Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
-long ReadSome(int fd, void* buffer, std::size_t size);
+long ReadSome(TNativeHandle file, void* buffer, std::size_t size);
 // Writes all of `size` bytes unless an error stops it; returns whether all went out.
-bool WriteAll(int fd, const void* data, std::size_t size, std::string* error = nullptr);
+bool WriteAll(TNativeHandle file, const void* data, std::size_t size, std::string* error = nullptr);
 
 // Results of these are ignored by the run, so they only say whether they worked.
 bool MakeDirectory(const std::string& path);
@@ -86,5 +88,7 @@ bool SameFile(const std::string& a, const std::string& b);
 
 
 std::string ErrorText(int errnum);
+// Why the last call of this layer that failed on this thread failed.
+std::string LastErrorText();
 
 }  // namespace tavro::platform

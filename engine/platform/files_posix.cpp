@@ -18,18 +18,20 @@ TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
     return *this;
 }
 
-int TFileHandle::Release() {
-    int fd = fd_;
-    fd_ = -1;
+TNativeHandle TFileHandle::Release() {
+    TNativeHandle fd = fd_;
+    fd_ = kNoHandle;
     return fd;
 }
 
 void TFileHandle::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (fd_ >= 0) ::close(static_cast<int>(fd_));
+    fd_ = kNoHandle;
 }
 
 std::string ErrorText(int errnum) { return std::strerror(errnum); }
+
+std::string LastErrorText() { return std::strerror(errno); }
 
 namespace {
 
@@ -55,18 +57,18 @@ TOpenResult CreateForReadWrite(const std::string& path) {
     return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
 }
 
-long ReadSome(int fd, void* buffer, std::size_t size) {
+long ReadSome(TNativeHandle file, void* buffer, std::size_t size) {
     ssize_t n;
     do {
-        n = ::read(fd, buffer, size);
+        n = ::read(static_cast<int>(file), buffer, size);
     } while (n < 0 && errno == EINTR);
     return static_cast<long>(n);
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size, std::string* error) {
+bool WriteAll(TNativeHandle file, const void* data, std::size_t size, std::string* error) {
     auto* p = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
+        ssize_t n = ::write(static_cast<int>(file), p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (error) *error = n < 0 ? ErrorText(errno) : "short write";
@@ -110,11 +112,11 @@ std::string MakeDirectories(const std::string& path) {
 
 TOpenResult ReopenForReading(const TFileHandle& file) {
     // Through /proc the open file itself is reached, not whatever its name now is.
-    return OpenWith("/proc/self/fd/" + std::to_string(file.Fd()), O_RDONLY);
+    return OpenWith("/proc/self/fd/" + std::to_string(file.Native()), O_RDONLY);
 }
 
 TOpenResult ReadFromStart(const TFileHandle& file) {
-    int fd = ::fcntl(file.Fd(), F_DUPFD_CLOEXEC, 3);
+    int fd = ::fcntl(file.Native(), F_DUPFD_CLOEXEC, 3);
     if (fd < 0) return {TFileHandle(), ErrorText(errno)};
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         int saved = errno;
@@ -126,18 +128,18 @@ TOpenResult ReadFromStart(const TFileHandle& file) {
 
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file) {
     struct stat st;
-    if (::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(file.Native(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::string CopyBytes(const TFileHandle& from, const TFileHandle& to, const std::string& toName) {
     char buffer[1 << 16];
     for (;;) {
-        long n = ReadSome(from.Fd(), buffer, sizeof buffer);
+        long n = ReadSome(from.Native(), buffer, sizeof buffer);
         if (n < 0) return "reading: " + ErrorText(errno);
         if (n == 0) break;
         std::string error;
-        if (!WriteAll(to.Fd(), buffer, static_cast<std::size_t>(n), &error)) return toName + ": " + error;
+        if (!WriteAll(to.Native(), buffer, static_cast<std::size_t>(n), &error)) return toName + ": " + error;
     }
     return {};
 }
@@ -150,7 +152,7 @@ std::uint64_t StandardErrorFileSize() {
 
 std::string CloseAfterWriting(TFileHandle& file) {
     // Character devices and pipes cannot be synced, and need not be.
-    if (::fsync(file.Fd()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return ErrorText(errno);
+    if (::fsync(file.Native()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return ErrorText(errno);
     int fd = file.Release();
     if (::close(fd) != 0 && errno != EINTR) return ErrorText(errno);
     return {};
@@ -162,7 +164,7 @@ std::string CreatePipe(TFileHandle& readEnd, TFileHandle& writeEnd) {
     readEnd = TFileHandle(AboveStandardStreams(fds[0]));
     writeEnd = TFileHandle(AboveStandardStreams(fds[1]));
     if (!readEnd.IsOpen() || !writeEnd.IsOpen()) return "pipe: " + ErrorText(errno);
-    ::fcntl(readEnd.Fd(), F_SETFL, O_NONBLOCK);
+    ::fcntl(readEnd.Native(), F_SETFL, O_NONBLOCK);
     return {};
 }
 
@@ -178,7 +180,7 @@ std::string CopyToNewFile(const TFileHandle& from, const std::string& to) {
     std::string error = CopyBytes(from, out.file, to);
     // A full disk may show only when the data is written out; a kept case
     // must be whole before it takes its name.
-    if (error.empty() && ::fsync(out.file.Fd()) != 0 && errno != EINVAL && errno != EROFS)
+    if (error.empty() && ::fsync(out.file.Native()) != 0 && errno != EINVAL && errno != EROFS)
         error = to + ": " + ErrorText(errno);
     out.file.Close();
     if (error.empty()) {

@@ -2,6 +2,8 @@
 // a request to terminate, or a hang-up (the terminal went away).
 #pragma once
 
+#include "engine/platform/native_handle.h"
+
 namespace tavro::platform {
 
 enum class TInterrupt { None, Interrupt, Terminate, HangUp };
@@ -18,8 +20,9 @@ void CatchInterrupts(TInterruptHandler handler);
 // The first interrupt that came, or None.
 TInterrupt FirstInterrupt();
 
-// Becomes readable once an interrupt has come, for an event loop to watch.
-int InterruptFd();
+// Becomes readable (a descriptor) or signalled (an event) once an interrupt
+// has come, for an event loop to watch.
+TNativeHandle InterruptHandle();
 
 // The status a shell reports for a program ended by the interrupt: 130, 143, 129.
 int InterruptExitStatus(TInterrupt interrupt);

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/platform/containment.h"
+#include "engine/platform/containment_posix.h"
 
 namespace tavro::platform {
 
@@ -56,7 +56,7 @@ void CatchInterrupts(TInterruptHandler handler) {
 
 TInterrupt FirstInterrupt() { return static_cast<TInterrupt>(gFirst.load()); }
 
-int InterruptFd() { return gPipe[0]; }
+TNativeHandle InterruptHandle() { return gPipe[0]; }
 
 int InterruptExitStatus(TInterrupt interrupt) {
     switch (interrupt) {

@@ -23,10 +23,10 @@ TWiredPair SpawnWired(TSpawnRequest first, TSpawnRequest second) {
     pair.error = CreateBlockingPipe(toSecondRead, toSecondWrite);
     if (pair.error.empty()) pair.error = CreateBlockingPipe(toFirstRead, toFirstWrite);
     if (!pair.error.empty()) return pair;
-    first.stdinFd = toFirstRead.Fd();
-    first.stdoutFd = toSecondWrite.Fd();
-    second.stdinFd = toSecondRead.Fd();
-    second.stdoutFd = toFirstWrite.Fd();
+    first.stdinHandle = toFirstRead.Native();
+    first.stdoutHandle = toSecondWrite.Native();
+    second.stdinHandle = toSecondRead.Native();
+    second.stdoutHandle = toFirstWrite.Native();
     pair.first = TChildProcess::Spawn(first, pair.error);
     if (!pair.first) return pair;
     pair.second = TChildProcess::Spawn(second, pair.error);

@@ -7,24 +7,31 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-#include "engine/platform/containment.h"
+#include "engine/platform/native_handle.h"
 
 namespace tavro::platform {
 
+class TStageContainer;
+
 struct TSpawnRequest {
-    std::vector<std::string> argv;  // argv[0] is looked up in PATH when it holds no slash
-    int stdinFd = -1;               // becomes descriptor 0
-    int stdoutFd = -1;              // becomes descriptor 1
-    int stderrFd = -1;              // becomes descriptor 2; -1: the tool's own
+    std::vector<std::string> argv;  // argv[0] is looked up in PATH when it holds no path
+    // The command as the user typed it, of which argv's first `typedWords`
+    // words were made; the rest of argv is what the tool adds. Where a program
+    // gets one command line rather than words (Windows), the typed text goes
+    // over as it is, followed by the added words quoted. Empty: argv alone.
+    std::string typedCommand;
+    std::size_t typedWords = 0;
+    TNativeHandle stdinHandle = kNoHandle;   // the program's standard input
+    TNativeHandle stdoutHandle = kNoHandle;  // its standard output
+    TNativeHandle stderrHandle = kNoHandle;  // its standard error; kNoHandle: the tool's own
     // Limits set on the program before it starts; 0 means none.
     std::uint64_t addressSpaceBytes = 0;
     std::uint64_t fileSizeBytes = 0;
     // The stack's size limit: 0 leaves the tool's own, kUnlimitedStack lifts it.
     std::uint64_t stackBytes = 0;
-    // A CPU-time limit in whole seconds (SIGXCPU, then SIGKILL a second later); 0: none.
+    // A CPU-time limit in whole seconds, a backstop the system enforces; 0: none.
     std::uint32_t cpuSeconds = 0;
     // Writing to a pipe nobody reads fails with an error instead of killing
     // the program: for a judge that must outlive the program it talks to.
@@ -41,16 +48,27 @@ std::uint64_t StackLimitCeiling();
 // `cap` bytes and passing over the rest, so a chatty program never blocks on
 // it nor fills memory.
 struct TOutputDrain {
-    int fd = -1;
+    TNativeHandle pipe = kNoHandle;
     std::size_t cap = 4096;
     std::string text;
 };
 
+// Why a program ended, beyond its exit code.
+enum class TEndCause {
+    Exited,         // it ended itself, or was ended by the tool
+    Crashed,        // a fault or a kill from outside
+    CpuTimeLimit,   // the system's CPU-time backstop ended it
+    FileSizeLimit,  // it outgrew the file-size backstop
+    BrokenPipe,     // it wrote to a pipe nobody reads any more
+};
+
 // How an ended program finished.
 struct TProcessEnd {
-    std::uint32_t exitCode = 0;      // exit status, or 128 + signal number
-    bool signaled = false;
-    int signal = 0;
+    std::uint32_t exitCode = 0;  // as the system reports it (POSIX: 128 + signal number for a signal)
+    TEndCause cause = TEndCause::Exited;
+    // For every cause but Exited, the end in words: "killed by SIGSEGV
+    // (segmentation fault; a stack overflow?)", "crashed: access violation".
+    std::string causeInWords;
     std::int64_t userTimeMicros = 0; // includes descendants it waited for
     std::int64_t systemTimeMicros = 0;
     std::int64_t peakMemoryKb = 0;
@@ -81,24 +99,29 @@ public:
     static std::optional<TChildProcess> Spawn(const TSpawnRequest& request, std::string& error);
 
     // Waits until the program ends, `timeout` passes (none: no limit) or
-    // `stopFd` becomes readable (-1: not watched), reading `drain` meanwhile.
-    TWaitStatus Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd, TOutputDrain* drain = nullptr);
+    // `stop` is raised (kNoHandle: not watched; a TStopEvent's handle),
+    // reading `drain` meanwhile.
+    TWaitStatus Wait(std::optional<std::chrono::milliseconds> timeout, TNativeHandle stop,
+                     TOutputDrain* drain = nullptr);
     const std::string& WaitError() const { return waitError_; }
 
     // Kills the program and everything it started, wherever they went, and
     // reaps the program. Call after Wait; also right away to make it end.
     TProcessEnd KillGroupAndReap();
 
-    pid_t Pid() const { return pid_; }
+    // The system's id of the program, until it is reaped.
+    std::int64_t Id() const { return pid_; }
 
 private:
-    TChildProcess(pid_t pid, int pidfd, std::unique_ptr<TStageContainer> container)
-        : pid_(pid), pidfd_(pidfd), container_(std::move(container)) {}
+    TChildProcess(std::int64_t pid, TNativeHandle waitHandle, TNativeHandle thread,
+                  std::unique_ptr<TStageContainer> container);
     void Abandon() noexcept;
-    TWaitStatus PollingWait(std::optional<std::chrono::milliseconds> timeout, int stopFd, TOutputDrain* drain);
+    TWaitStatus PollingWait(std::optional<std::chrono::milliseconds> timeout, TNativeHandle stop,
+                            TOutputDrain* drain);
 
-    pid_t pid_ = -1;   // -1 once reaped
-    int pidfd_ = -1;
+    std::int64_t pid_ = -1;               // -1 once reaped
+    TNativeHandle waitHandle_ = kNoHandle;  // a pidfd, or the process handle
+    TNativeHandle thread_ = kNoHandle;      // the main thread, where the system needs it
     std::unique_ptr<TStageContainer> container_;
     std::string waitError_;
 };
@@ -109,19 +132,14 @@ void WaitWithoutPidfds(bool on);
 // Makes programs started from now on leave no core file when they crash.
 void DisableCoreDumps();
 
-// The file that starting `program` would run: itself when it holds a slash,
+// The file that starting `program` would run: itself when it holds a path,
 // else the first match in PATH; "" when there is none.
 std::string FindProgram(const std::string& program);
-
-// The signal the system sends a program that outgrows its file-size limit.
-int FileSizeSignal();
-// The signal the system sends a program that reaches its CPU-time limit.
-int CpuTimeSignal();
 
 // Number of processors the tool may use.
 unsigned ProcessorCount();
 
-// Whether the descriptor is a terminal.
-bool IsTerminal(int fd);
+// Whether the tool's standard error is a terminal (a console).
+bool StandardErrorIsTerminal();
 
 }  // namespace tavro::platform

@@ -1,5 +1,8 @@
 #include "engine/platform/process.h"
 
+#include "engine/platform/containment_posix.h"
+#include "engine/platform/signal_names_posix.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -73,7 +76,7 @@ struct TChildSetup {
 bool DrainSome(TOutputDrain& drain) {
     char buffer[4096];
     for (;;) {
-        ssize_t n = ::read(drain.fd, buffer, sizeof buffer);
+        ssize_t n = ::read(drain.pipe, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0 && errno == EAGAIN;
         std::size_t room = drain.cap > drain.text.size() ? drain.cap - drain.text.size() : 0;
@@ -105,8 +108,8 @@ void SetLimit(int resource, std::uint64_t bytes) {
     // A tool killed outright takes its running program with it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
     if (::getppid() != setup.parent) ::_exit(127);
-    if (::dup2(request.stdinFd, 0) < 0 || ::dup2(request.stdoutFd, 1) < 0 ||
-        (request.stderrFd >= 0 && ::dup2(request.stderrFd, 2) < 0)) {
+    if (::dup2(request.stdinHandle, 0) < 0 || ::dup2(request.stdoutHandle, 1) < 0 ||
+        (request.stderrHandle >= 0 && ::dup2(request.stderrHandle, 2) < 0)) {
         *execErrno = errno;
         ::_exit(127);
     }
@@ -153,20 +156,25 @@ void SetLimit(int resource, std::uint64_t bytes) {
 
 void WaitWithoutPidfds(bool on) { gNoPidfds.store(on); }
 
+TChildProcess::TChildProcess(std::int64_t pid, TNativeHandle waitHandle, TNativeHandle thread,
+                             std::unique_ptr<TStageContainer> container)
+    : pid_(pid), waitHandle_(waitHandle), thread_(thread), container_(std::move(container)) {}
+
 TChildProcess::TChildProcess(TChildProcess&& other) noexcept
-    : pid_(other.pid_), pidfd_(other.pidfd_), container_(std::move(other.container_)) {
+    : pid_(other.pid_), waitHandle_(other.waitHandle_), thread_(other.thread_), container_(std::move(other.container_)) {
     other.pid_ = -1;
-    other.pidfd_ = -1;
+    other.waitHandle_ = kNoHandle;
 }
 
 TChildProcess& TChildProcess::operator=(TChildProcess&& other) noexcept {
     if (this != &other) {
         Abandon();
         pid_ = other.pid_;
-        pidfd_ = other.pidfd_;
+        waitHandle_ = other.waitHandle_;
+        thread_ = other.thread_;
         container_ = std::move(other.container_);
         other.pid_ = -1;
-        other.pidfd_ = -1;
+        other.waitHandle_ = kNoHandle;
     }
     return *this;
 }
@@ -175,8 +183,8 @@ TChildProcess::~TChildProcess() { Abandon(); }
 
 void TChildProcess::Abandon() noexcept {
     if (pid_ > 0) KillGroupAndReap();
-    if (pidfd_ >= 0) ::close(pidfd_);
-    pidfd_ = -1;
+    if (waitHandle_ >= 0) ::close(static_cast<int>(waitHandle_));
+    waitHandle_ = kNoHandle;
 }
 
 std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, std::string& error) {
@@ -220,7 +228,7 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
         return std::nullopt;
     }
     int pidfd = execErrno != 0 ? -1 : PidfdOpen(pid);
-    TChildProcess child(pid, pidfd, std::move(container));
+    TChildProcess child(pid, pidfd, kNoHandle, std::move(container));
     if (execErrno != 0) {
         child.KillGroupAndReap();
         error = std::strerror(execErrno);
@@ -229,10 +237,14 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     return child;
 }
 
-TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout, int stopFd, TOutputDrain* drain) {
+TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout, TNativeHandle stop,
+                                TOutputDrain* drain) {
     if (pid_ <= 0) return TWaitStatus::Ended;
-    if (pidfd_ < 0) return PollingWait(timeout, stopFd, drain);
-    pollfd fds[3] = {{pidfd_, POLLIN, 0}, {stopFd, POLLIN, 0}, {drain ? drain->fd : -1, POLLIN, 0}};
+    if (waitHandle_ < 0) return PollingWait(timeout, stop, drain);
+    const pid_t pid = static_cast<pid_t>(pid_);
+    pollfd fds[3] = {{static_cast<int>(waitHandle_), POLLIN, 0},
+                     {static_cast<int>(stop), POLLIN, 0},
+                     {drain ? static_cast<int>(drain->pipe) : -1, POLLIN, 0}};
     const std::int64_t deadline = timeout ? MonotonicMillis() + timeout->count() : 0;
     for (;;) {
         int waitMs = -1;
@@ -255,7 +267,7 @@ TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout
         if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) return TWaitStatus::Stopped;
         if (n == 0 && timeout && deadline - MonotonicMillis() <= 0) {
             // A program that ended as the time ran out counts as ended.
-            if (HasEnded(pid_)) break;
+            if (HasEnded(pid)) break;
             return TWaitStatus::StillRunning;
         }
     }
@@ -265,14 +277,15 @@ TWaitStatus TChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout
 
 // Without a pidfd there is nothing to poll for the program's end, so look at
 // it every few milliseconds while the stop and the drain are polled.
-TWaitStatus TChildProcess::PollingWait(std::optional<std::chrono::milliseconds> timeout, int stopFd,
+TWaitStatus TChildProcess::PollingWait(std::optional<std::chrono::milliseconds> timeout, TNativeHandle stop,
                                        TOutputDrain* drain) {
     constexpr int kTickMs = 5;
-    pollfd fds[2] = {{stopFd, POLLIN, 0}, {drain ? drain->fd : -1, POLLIN, 0}};
+    const pid_t pid = static_cast<pid_t>(pid_);
+    pollfd fds[2] = {{static_cast<int>(stop), POLLIN, 0}, {drain ? static_cast<int>(drain->pipe) : -1, POLLIN, 0}};
     const std::int64_t deadline = timeout ? MonotonicMillis() + timeout->count() : 0;
     for (;;) {
         std::string error;
-        if (HasEnded(pid_, &error)) break;
+        if (HasEnded(pid, &error)) break;
         if (!error.empty()) {
             waitError_ = error;
             return TWaitStatus::Failed;
@@ -298,20 +311,23 @@ TWaitStatus TChildProcess::PollingWait(std::optional<std::chrono::milliseconds> 
 TProcessEnd TChildProcess::KillGroupAndReap() {
     TProcessEnd end;
     if (pid_ <= 0) return end;
+    const pid_t pid = static_cast<pid_t>(pid_);
     if (container_) container_->Kill();
     // By its pid as well as its group: it may have left the group. The leader
     // is not reaped yet, so neither id can have been reused.
-    if (pidfd_ < 0 || ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0) != 0) ::kill(pid_, SIGKILL);
-    ::kill(-pid_, SIGKILL);
+    if (waitHandle_ < 0 ||
+        ::syscall(SYS_pidfd_send_signal, static_cast<int>(waitHandle_), SIGKILL, nullptr, 0) != 0)
+        ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     int status = 0;
     rusage usage{};
     pid_t got;
     // A traced program reports its stops to our waits too; only its end counts.
-    while (((got = ::wait4(pid_, &status, 0, &usage)) < 0 && errno == EINTR) ||
-           (got == pid_ && (WIFSTOPPED(status) || WIFCONTINUED(status)))) {
+    while (((got = ::wait4(pid, &status, 0, &usage)) < 0 && errno == EINTR) ||
+           (got == pid && (WIFSTOPPED(status) || WIFCONTINUED(status)))) {
     }
     const int waitErrno = errno;
-    ForgetLeader(pid_);
+    ForgetLeader(pid);
     pid_ = -1;
     if (container_) {
         std::string left = container_->Collect();
@@ -323,9 +339,13 @@ TProcessEnd TChildProcess::KillGroupAndReap() {
         return end;
     }
     if (WIFSIGNALED(status)) {
-        end.signaled = true;
-        end.signal = WTERMSIG(status);
-        end.exitCode = 128u + static_cast<std::uint32_t>(end.signal);
+        const int signal = WTERMSIG(status);
+        end.exitCode = 128u + static_cast<std::uint32_t>(signal);
+        end.cause = signal == SIGXCPU   ? TEndCause::CpuTimeLimit
+                    : signal == SIGXFSZ ? TEndCause::FileSizeLimit
+                    : signal == SIGPIPE ? TEndCause::BrokenPipe
+                                        : TEndCause::Crashed;
+        end.causeInWords = "killed by " + SignalInWords(signal);
     } else {
         end.exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
     }
@@ -350,17 +370,13 @@ std::string FindProgram(const std::string& program) {
     return {};
 }
 
-int FileSizeSignal() { return SIGXFSZ; }
-
-int CpuTimeSignal() { return SIGXCPU; }
-
 std::uint64_t StackLimitCeiling() {
     rlimit lim{};
     if (::getrlimit(RLIMIT_STACK, &lim) != 0 || lim.rlim_max == RLIM_INFINITY) return kUnlimitedStack;
     return static_cast<std::uint64_t>(lim.rlim_max);
 }
 
-bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+bool StandardErrorIsTerminal() { return ::isatty(2) == 1; }
 
 unsigned ProcessorCount() {
     long n = ::sysconf(_SC_NPROCESSORS_ONLN);

@@ -10,6 +10,14 @@ namespace tavro::platform {
 // executable regular file called `name`; nothing when there is none.
 std::optional<std::string> FindInPath(const std::string& name);
 
+// Whether `program` names its file by a path (it holds a directory
+// separator, or a drive on Windows) rather than by a name looked up in PATH.
+bool HoldsPath(const std::string& program);
+// `name`, a file in the current directory, as a path that is never looked up.
+std::string PathHere(const std::string& name);
+// The characters that separate a path's parts: "/" here, "\/" on Windows.
+const char* PathSeparators();
+
 // Whether `path` is a regular file that the tool may execute.
 bool IsExecutableFile(const std::string& path);
 

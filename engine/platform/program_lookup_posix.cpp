@@ -6,6 +6,12 @@
 
 namespace tavro::platform {
 
+bool HoldsPath(const std::string& program) { return program.find('/') != std::string::npos; }
+
+std::string PathHere(const std::string& name) { return "./" + name; }
+
+const char* PathSeparators() { return "/"; }
+
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;

@@ -49,13 +49,13 @@ public:
     void RemoveSelf();
 
 private:
-    TScratchDir(std::string path, std::string name, int parentFd, int fd, bool lock)
+    TScratchDir(std::string path, std::string name, TNativeHandle parentFd, TNativeHandle fd, bool lock)
         : path_(std::move(path)), name_(std::move(name)), parentFd_(parentFd), fd_(fd), lock_(lock) {}
 
     std::string path_;
     std::string name_;   // relative to parentFd_
-    int parentFd_ = -1;  // not owned; AT_FDCWD for the current directory
-    int fd_ = -1;
+    TNativeHandle parentFd_ = kNoHandle;  // not owned; POSIX: AT_FDCWD for the current directory
+    TNativeHandle fd_ = kNoHandle;        // the folder, open (and locked) for the run
     bool lock_ = false;
 };
 

@@ -38,7 +38,7 @@ TScratchDir::TScratchDir(TScratchDir&& other) noexcept
 }
 
 TScratchDir::~TScratchDir() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) ::close(static_cast<int>(fd_));
 }
 
 std::optional<TScratchDir> TScratchDir::Open(const std::string& name, bool lock, std::string& error,
@@ -102,7 +102,7 @@ void TScratchDir::Remove(const std::string& name) { ::unlinkat(fd_, name.c_str()
 
 std::string TScratchDir::RestoreName(const std::string& name, const TFileHandle& file) {
     struct stat ours, named;
-    if (::fstat(file.Fd(), &ours) != 0) return PathOf(name) + ": " + Reason(errno);
+    if (::fstat(file.Native(), &ours) != 0) return PathOf(name) + ": " + Reason(errno);
     if (::fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == ours.st_dev &&
         named.st_ino == ours.st_ino)
         return {};

@@ -1,4 +1,4 @@
-#include "engine/platform/signal_names.h"
+#include "engine/platform/signal_names_posix.h"
 
 #include <csignal>
 #include <cstring>
@@ -22,7 +22,5 @@ std::string SignalInWords(int signal) {
     const char* description = ::sigdescr_np(signal);
     return std::string("SIG") + name + (description ? std::string(" (") + description + ")" : std::string());
 }
-
-int BrokenPipeSignal() { return SIGPIPE; }
 
 }  // namespace tavro::platform

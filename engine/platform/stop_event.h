@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "engine/platform/native_handle.h"
+
 namespace tavro::platform {
 
 class TStopEvent {
@@ -16,12 +18,12 @@ public:
     // Safe to call from any thread and from a signal handler.
     void Raise() noexcept;
     bool IsRaised() const noexcept { return raised_.load(std::memory_order_acquire); }
-    // Becomes readable once raised; for poll().
-    int Fd() const noexcept { return fd_; }
+    // Signalled once raised, for a wait on a process to watch.
+    TNativeHandle Handle() const noexcept { return handle_; }
 
 private:
     std::atomic<bool> raised_{false};
-    int fd_ = -1;
+    TNativeHandle handle_ = kNoHandle;
 };
 
 }  // namespace tavro::platform

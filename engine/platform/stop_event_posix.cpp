@@ -10,17 +10,17 @@
 
 namespace tavro::platform {
 
-TStopEvent::TStopEvent() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (fd_ < 0) throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));
+TStopEvent::TStopEvent() : handle_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (handle_ < 0) throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));
 }
 
-TStopEvent::~TStopEvent() { ::close(fd_); }
+TStopEvent::~TStopEvent() { ::close(static_cast<int>(handle_)); }
 
 void TStopEvent::Raise() noexcept {
     int saved = errno;  // may run inside a signal handler
     raised_.store(true, std::memory_order_release);
     std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(fd_, &one, sizeof one);
+    [[maybe_unused]] ssize_t n = ::write(static_cast<int>(handle_), &one, sizeof one);
     errno = saved;
 }
 

@@ -93,12 +93,12 @@ TEST_F(TavroCliTest, InterruptStopsCleanly) {
     // Let it reach the contestant (the tool names it too), then press Ctrl-C.
     auto reached = [&] {
         for (int pid : test::ProcessesMentioning(dir / "late"))
-            if (pid != child.Pid()) return true;
+            if (pid != child.Id()) return true;
         return false;
     };
     for (int i = 0; i < 500 && !reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(reached());
-    ::kill(child.Pid(), SIGINT);
+    ::kill(static_cast<pid_t>(child.Id()), SIGINT);
     child.Wait(std::nullopt, -1);
     EXPECT_EQ(child.KillGroupAndReap().exitCode, 130u);
     EXPECT_FALSE(test::PathExists(dir / "Temp"));

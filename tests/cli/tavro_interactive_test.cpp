@@ -71,8 +71,8 @@ TEST_F(TavroInteractiveTest, TheVerdictIsTheInteractorsAndTheContestantsOwnEndCo
          "Executing Contestant's Program: Runtime error at1.\nInteractor failed (exit code 3, the interactor's own failure).\n",
          R"(the interactor failed \(exit code 3, the interactor's own failure\), so there is no verdict; the contestant's program: runtime error: exit code 1)"},
         {"100 5", "right", "crash", 1,
-         "Executing Contestant's Program: Runtime error at1.\nInteractor failed (killed by signal 11).\n",
-         R"(the interactor failed \(killed by signal 11\), so there is no verdict[^\n]*)"},
+         "Executing Contestant's Program: Runtime error at1.\nInteractor failed (killed by SIGSEGV (segmentation fault; a stack overflow?)).\n",
+         R"(the interactor failed \(killed by SIGSEGV \(segmentation fault; a stack overflow\?\)\), so there is no verdict[^\n]*)"},
     };
     for (const TCase& c : cases) {
         test::TCliResult r = Round(c.input, c.guesser, c.interactor, {"--explain"});

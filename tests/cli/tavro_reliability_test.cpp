@@ -61,7 +61,7 @@ protected:
     static bool Reached(const platform::TChildProcess& tool, const std::string& mark) {
         for (int i = 0; i < 500; ++i) {
             for (int pid : test::ProcessesMentioning(mark))
-                if (pid != tool.Pid()) return true;
+                if (pid != tool.Id()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -106,7 +106,7 @@ TEST_F(TavroReliabilityTest, OneRunAtATimeInAScratchFolder) {
     EXPECT_EQ(Count(elsewhere.out, kSame), 3u);
     EXPECT_FALSE(test::PathExists(dir / "Other"));
     // A run killed outright holds the folder no longer.
-    ::kill(first.Pid(), SIGKILL);
+    ::kill(static_cast<pid_t>(first.Id()), SIGKILL);
     tavro.Finish(first);
     test::TCliResult after = Run(Args(Fixture("sum")));
     EXPECT_EQ(after.exitCode, 0u) << after.err;
@@ -200,7 +200,7 @@ TEST_F(TavroReliabilityTest, AToolKilledOutrightTakesItsRunningProgramWithIt) {
         platform::TChildProcess run = tavro.Start(
             Args(Fixture("ignoring") + " 0 " + Fixture("sleep_ms") + " 60000 " + mark, {"--time-limit", "-1"}));
         ASSERT_TRUE(Reached(run, mark));
-        ::kill(run.Pid(), sig);
+        ::kill(static_cast<pid_t>(run.Id()), sig);
         // Before the test reaps anything: the program went with the tool.
         EXPECT_EQ(test::ProcessesLeftMentioning(mark), std::vector<int>{});
         tavro.Finish(run);
@@ -224,7 +224,7 @@ TEST_F(TavroReliabilityTest, SignalsTheToolWasStartedWith) {
              Fixture("sleep_ms") + " 0"),
         nohup);
     ASSERT_TRUE(Reached(run, mark));
-    ::kill(run.Pid(), SIGHUP);
+    ::kill(static_cast<pid_t>(run.Id()), SIGHUP);
     test::TCliResult hungUp = tavro.Finish(run);
     EXPECT_EQ(hungUp.exitCode, 0u) << hungUp.out << hungUp.err;
     EXPECT_EQ(Count(hungUp.out, kSame), 2u);
@@ -233,7 +233,7 @@ TEST_F(TavroReliabilityTest, SignalsTheToolWasStartedWith) {
     platform::TChildProcess terminated =
         tavro.Start(Args(Fixture("linger") + " " + termMark + " 60000", {"--time-limit", "-1"}));
     ASSERT_TRUE(Reached(terminated, termMark));
-    ::kill(terminated.Pid(), SIGTERM);
+    ::kill(static_cast<pid_t>(terminated.Id()), SIGTERM);
     test::TCliResult stopped = tavro.Finish(terminated);
     EXPECT_EQ(stopped.exitCode, 143u);
     EXPECT_EQ(test::ProcessesLeftMentioning(termMark), std::vector<int>{});
@@ -345,14 +345,14 @@ TEST_F(TavroReliabilityTest, AReportThatCannotBeWrittenEndsTheRunWithItsReason) 
     ASSERT_EQ(platform::CreatePipe(readEnd, writeEnd), "");
     readEnd.Close();
     test::TStartOptions closed;
-    closed.stdoutFd = writeEnd.Fd();
+    closed.stdoutHandle = writeEnd.Native();
     test::TCliResult broken = Run(Args(Fixture("sum"), {"--rounds", "1000"}), closed);
     EXPECT_EQ(broken.exitCode, 141u);
     EXPECT_NE(broken.err.find("tavro: writing the report: Broken pipe\n"), std::string::npos) << broken.err;
     platform::TOpenResult devFull = platform::CreateForWriting("/dev/full");
     ASSERT_TRUE(devFull.file.IsOpen());
     test::TStartOptions toFull;
-    toFull.stdoutFd = devFull.file.Fd();
+    toFull.stdoutHandle = devFull.file.Native();
     test::TCliResult noSpace = Run(Args(Fixture("sum"), {"--rounds", "3"}), toFull);
     EXPECT_EQ(noSpace.exitCode, 1u);
     EXPECT_NE(noSpace.err.find("tavro: writing the report: No space left on device\n"), std::string::npos)

@@ -16,12 +16,12 @@ std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-platform::TChildProcess StartShell(const std::string& command, int stdoutFd = -1) {
+platform::TChildProcess StartShell(const std::string& command, int stdoutHandle = -1) {
     platform::TOpenResult null = platform::OpenForReading("/dev/null");
     platform::TSpawnRequest request;
     request.argv = {"/bin/sh", "-c", command};
-    request.stdinFd = null.file.Fd();
-    request.stdoutFd = stdoutFd >= 0 ? stdoutFd : null.file.Fd();
+    request.stdinHandle = null.file.Native();
+    request.stdoutHandle = stdoutHandle >= 0 ? stdoutHandle : null.file.Native();
     std::string error;
     auto child = platform::TChildProcess::Spawn(request, error);
     if (!child) throw std::runtime_error(error);
@@ -36,9 +36,9 @@ platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args
     for (const std::string& w : how.wrapper) command += " " + Quote(w);
     command += " " + Quote(TAVRO_CLI);
     for (const std::string& a : args) command += " " + Quote(a);
-    if (how.stdoutFd < 0) command += " >out.txt";
+    if (how.stdoutHandle < 0) command += " >out.txt";
     command += how.appendStderr ? " 2>>err.txt" : " 2>err.txt";
-    return StartShell(ShellPrefix() + command, how.stdoutFd);
+    return StartShell(ShellPrefix() + command, how.stdoutHandle);
 }
 
 std::string TTavroRunner::ShellPrefix() const {

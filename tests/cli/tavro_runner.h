@@ -19,7 +19,7 @@ struct TCliResult {
 struct TStartOptions {
     std::vector<std::string> wrapper;  // a program tavro is started through
     std::vector<std::string> env;      // NAME=VALUE settings
-    int stdoutFd = -1;                 // else out.txt in the folder
+    int stdoutHandle = -1;                 // else out.txt in the folder
     bool appendStderr = false;         // to err.txt as it is, instead of emptying it
 };
 

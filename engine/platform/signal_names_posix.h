@@ -1,4 +1,5 @@
-// Signals in words, for saying how a program died.
+// For the POSIX sources of the platform layer only: signals in words, for
+// saying how a program died.
 #pragma once
 
 #include <string>
@@ -9,8 +10,5 @@ namespace tavro::platform {
 // means, and the usual cause in a contest program where there is one;
 // "signal 77" for a number the system does not know.
 std::string SignalInWords(int signal);
-
-// The signal that ends a program writing to a pipe nobody reads any more.
-int BrokenPipeSignal();
 
 }  // namespace tavro::platform

@@ -1,0 +1,18 @@
+// Splitting a command line into the program and its arguments by the rules
+// of the system's own command lines: a POSIX shell's quoting (with no
+// expansion of any kind) here, the C runtime's rules on Windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavro::platform {
+
+struct TCommandWords {
+    std::vector<std::string> words;  // empty when the text could not be split
+    std::string error;               // why not, e.g. "empty command line"
+};
+
+TCommandWords SplitCommandWords(const std::string& text);
+
+}  // namespace tavro::platform

@@ -1,0 +1,51 @@
+#include "engine/platform/command_words.h"
+
+namespace tavro::platform {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Characters a backslash keeps its meaning before inside double quotes.
+bool EscapableInDoubleQuotes(char c) { return c == '"' || c == '\\' || c == '$' || c == '`' || c == '\n'; }
+
+}  // namespace
+
+TCommandWords SplitCommandWords(const std::string& text) {
+    TCommandWords out;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsBlank(c)) {
+            if (inWord) out.words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            if (++i == text.size()) return {{}, "backslash at the end of the command line"};
+            word += text[i];
+        } else if (c == '\'') {
+            std::size_t close = text.find('\'', i + 1);
+            if (close == std::string::npos) return {{}, "unbalanced single quote"};
+            word.append(text, i + 1, close - i - 1);
+            i = close;
+        } else if (c == '"') {
+            for (++i;; ++i) {
+                if (i == text.size()) return {{}, "unbalanced double quote"};
+                if (text[i] == '"') break;
+                if (text[i] == '\\' && i + 1 < text.size() && EscapableInDoubleQuotes(text[i + 1])) ++i;
+                word += text[i];
+            }
+        } else {
+            word += c;
+        }
+    }
+    if (inWord) out.words.push_back(std::move(word));
+    if (out.words.empty()) out.error = "empty command line";
+    return out;
+}
+
+}  // namespace tavro::platform

@@ -5,7 +5,6 @@
 #include "cli/cli_options.h"
 #include "cli/console_report.h"
 #include "cli/run_preparation.h"
-#include "cli/run_preparation.h"
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
 #include "engine/placeholders.h"

@@ -36,11 +36,11 @@ public:
     // Called on the worker thread once the run has ended; the window posts
     // itself a Poll from there.
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
-    // Where fields that name source files are to be built before a run: it
-    // gets the fields on the caller's thread before anything else, may
+    // Where fields and commands that name source files are to be built before
+    // a run: it gets them on the caller's thread before anything else, may
     // replace their command lines with the built programs, and throws (a
     // std::runtime_error with the compiler's messages) when a build fails.
-    using TCommandPreparer = std::function<void(TWindowFields& fields)>;
+    using TCommandPreparer = std::function<void(TWindowFields& fields, TRunMenuOptions& options)>;
     void SetCommandPreparer(TCommandPreparer preparer) { preparer_ = std::move(preparer); }
     void SetMemoLineCap(std::size_t cap) { memo_.SetCap(cap); }
     void SetReportLineCap(std::size_t cap) { report_.SetCap(cap); }
@@ -68,6 +68,10 @@ public:
     const TBoundedReport& Report() const { return report_; }
     const std::vector<TFailingRound>& FailingRounds() const { return failing_; }
     const TRunTally& Tally() const { return tally_; }
+    // What the run told after its rounds, line by line, as tavro prints it at
+    // its end: the shrunk input or the slowest one, where it was kept, and
+    // the input itself when it is small.
+    const std::vector<std::string>& Findings() const { return findings_; }
     // The round a Stop cut short, once the run has ended.
     std::optional<std::uint32_t> StoppedAt() const { return stoppedAt_; }
 
@@ -95,6 +99,7 @@ private:
     std::chrono::steady_clock::time_point startTime_;
     TRunTally tally_;
     std::vector<TFailingRound> failing_;
+    std::vector<std::string> findings_;
     std::vector<std::string> warnings_;
     std::optional<std::uint32_t> stoppedAt_;
 };

@@ -239,11 +239,11 @@ TEST_F(WindowRunTest, TheShrunkInputIsShownKeptAndEndsTheMemo) {
     ASSERT_EQ(run_.FailingRounds().size(), 1u);
 }
 
-// Round r's input is r; the contestant burns 15 ms of CPU a unit and is wrong on 5.
+// Round r's input is r; the contestant burns 40 ms of CPU a unit and is wrong on 5.
 TEST_F(WindowRunTest, TheSlowestPassingInputIsShownWithItsTimeAndKept) {
     state_.fields.generator = Fixture("print_args") + " {round}";
     state_.fields.standard = Fixture("burn_input") + " 0";
-    state_.fields.contestant = Fixture("burn_input") + " 15 5";
+    state_.fields.contestant = Fixture("burn_input") + " 40 5";
     state_.fields.repeatCount = "6";
     state_.options.expandPlaceholders = true;
     state_.options.findSlowest = true;

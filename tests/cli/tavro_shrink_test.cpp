@@ -127,9 +127,10 @@ TEST_F(TavroShrinkTest, AnInteractiveFailureShrinksToo) {
 }
 
 TEST_F(TavroShrinkTest, TheSlowestPassingInputIsKeptAndFailingRoundsDoNotCount) {
-    // Round r's input is r; the contestant burns 15 ms a unit and is wrong on 5.
+    // Round r's input is r; the contestant burns 40 ms a unit (so the rounds stand apart
+    // even on a loaded machine) and is wrong on 5.
     std::vector<std::string> args = {"--gen", Fixture("print_args") + " {round}", "--std", Fixture("burn_input") + " 0",
-                                     "--sol", Fixture("burn_input") + " 15 5", "--find-slowest"};
+                                     "--sol", Fixture("burn_input") + " 40 5", "--find-slowest"};
     std::vector<std::string> six = args;
     six.insert(six.end(), {"--rounds", "6"});
     test::TCliResult r = tavro.Run(six);

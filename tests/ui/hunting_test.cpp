@@ -153,11 +153,11 @@ private Q_SLOTS:
         QCOMPARE(ScreenLines(*form_->Memo1), kDesignedHint);
     }
 
-    // Round r's input is r; the contestant burns 15 ms of CPU a unit and is wrong on 2.
+    // Round r's input is r; the contestant burns 40 ms of CPU a unit and is wrong on 2.
     void theReportWindowShowsTheSlowestInput() {
         form_->ExpandPlaceholders1->trigger();
         form_->FindSlowestInput1->trigger();
-        SetPrograms(Fixture("print_args") + " {round}", Fixture("burn_input") + " 0", Fixture("burn_input") + " 15 2");
+        SetPrograms(Fixture("print_args") + " {round}", Fixture("burn_input") + " 0", Fixture("burn_input") + " 40 2");
         form_->Edit5->setText("3");
         form_->ReportWindow1->trigger();
         tavro::ui::TReportWindow* report = form_->ReportWindow();

@@ -245,6 +245,7 @@ TEST_F(WindowRunTest, TheSlowestPassingInputIsShownWithItsTimeAndKept) {
     state_.fields.standard = Fixture("burn_input") + " 0";
     state_.fields.contestant = Fixture("burn_input") + " 40 5";
     state_.fields.repeatCount = "6";
+    state_.fields.timeLimit = "20000";  // room for a loaded machine: CPU time is what counts here
     state_.options.expandPlaceholders = true;
     state_.options.findSlowest = true;
     state_.options.keepFailingRounds = true;

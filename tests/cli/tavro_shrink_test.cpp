@@ -130,7 +130,9 @@ TEST_F(TavroShrinkTest, TheSlowestPassingInputIsKeptAndFailingRoundsDoNotCount) 
     // Round r's input is r; the contestant burns 40 ms a unit (so the rounds stand apart
     // even on a loaded machine) and is wrong on 5.
     std::vector<std::string> args = {"--gen", Fixture("print_args") + " {round}", "--std", Fixture("burn_input") + " 0",
-                                     "--sol", Fixture("burn_input") + " 40 5", "--find-slowest"};
+                                     "--sol", Fixture("burn_input") + " 40 5", "--find-slowest",
+                                     // Wall-clock time is not what this is about: room for a loaded machine.
+                                     "--time-limit", "20000"};
     std::vector<std::string> six = args;
     six.insert(six.end(), {"--rounds", "6"});
     test::TCliResult r = tavro.Run(six);

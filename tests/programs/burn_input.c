@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
     if (scanf("%ld", &n) != 1) return 1;
     volatile unsigned long spin = 0;
     double start = cpu_ms();
+    /* The clock seldom, about a millisecond of spinning apart: where asking
+       it is a system call, frequent asks would make most of the time system
+       time, and the user time this program is meant to show would vary. */
     while (cpu_ms() - start < n * unit)
-        for (int i = 0; i < 10000; ++i) spin += (unsigned long)i;
+        for (int i = 0; i < 1000000; ++i) spin += (unsigned long)i;
     printf("%ld\n", n == wrongAt ? n + 1 : n);
     return 0;
 }

@@ -159,6 +159,7 @@ private Q_SLOTS:
         form_->FindSlowestInput1->trigger();
         SetPrograms(Fixture("print_args") + " {round}", Fixture("burn_input") + " 0", Fixture("burn_input") + " 40 2");
         form_->Edit5->setText("3");
+        form_->Edit4->setText("20000");  // room for a loaded machine: CPU time is what counts here
         form_->ReportWindow1->trigger();
         tavro::ui::TReportWindow* report = form_->ReportWindow();
         QVERIFY(report->Findings->isHidden());

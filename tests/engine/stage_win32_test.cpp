@@ -73,7 +73,7 @@ TEST_F(RunStageWindowsTest, EveryWayAProgramEndsHasItsReportLine) {
               "Executing Standard Program: Cannot start (" + platform::SystemMessage(ERROR_FILE_NOT_FOUND) + ").\n");
 }
 
-TEST_F(RunStageWindowsTest, TheCommandLineGoesOverAsTyped) {
+TEST_F(RunStageWindowsTest, ArgumentsReachTheProgramByTheCRuntimesRules) {
     test::WriteFile(dir / "Input.txt", "");
     // The C runtime's rules, not the POSIX shell's: single quotes are no quotes.
     Run(skStandard, Fixture("print_args") + " 20 \"two words\" 'x y' a\\\"b");
@@ -103,21 +103,23 @@ TEST_F(RunStageWindowsTest, UserTimeIsCpuTimeNotWaitingTime) {
 
 TEST_F(RunStageWindowsTest, NothingAProgramStartedOutlivesItsStage) {
     test::WriteFile(dir / "Input.txt", "");
-    TStageOutcome killed = Run(skContestant, Fixture("linger") + " " + (dir / "late1") + " 400", 200);
+    // Each child would sleep a minute: ending within seconds, it was killed.
+    // Out of time: the program and the child it started are both killed.
+    TStageOutcome killed = Run(skContestant, Fixture("linger") + " " + (dir / "late1") + " 60000", 1000);
     EXPECT_EQ(killed.kind, soTimeLimitExceeded);
     EXPECT_TRUE(EndsSoon(static_cast<DWORD>(std::stoul(Output()))));
-    TStageOutcome ended = Run(skStandard, Fixture("linger") + " " + (dir / "late2") + " 400 wait");
+    // Ended by itself, leaving a child behind: the child goes too.
+    TStageOutcome ended = Run(skStandard, Fixture("linger") + " " + (dir / "late2") + " 60000 wait");
     EXPECT_EQ(ended.kind, soFinished);
     EXPECT_TRUE(EndsSoon(static_cast<DWORD>(std::stoul(Output()))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_FALSE(test::PathExists(dir / "late1"));
-    EXPECT_FALSE(test::PathExists(dir / "late2"));
 }
 
 TEST_F(RunStageWindowsTest, AStopRequestEndsAStageWithoutLimit) {
     test::WriteFile(dir / "Input.txt", "");
+    // Once the program has started its child: a start under Wine can take a while.
     std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int i = 0; i < 500 && test::ReadFile(dir / "Output.txt").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         stop.Raise();
     });
     TStageOutcome outcome = Run(skStandard, Fixture("linger") + " " + (dir / "late") + " 60000");

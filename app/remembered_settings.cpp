@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/judge_limits.h"
+
 namespace tavro::app {
 
 namespace {
@@ -71,6 +73,13 @@ void EachSetting(Visit&& visit, TWindowState& s) {
     visit("Run/StandardTimeLimitMs", o.standardTimeLimitMs);
     visit("Run/MemoryLimitMb", o.memoryLimitMb);
     visit("Run/OutputLimitMb", o.outputLimitMb);
+    visit("Run/Interactor", o.interactor);
+    visit("Run/Validator", o.validator);
+    visit("Run/ShrinkFailingInput", o.shrink);
+    visit("Run/ShrinkTimeSeconds", o.shrinkTimeSeconds);
+    visit("Run/FindSlowestInput", o.findSlowest);
+    visit("Run/StackLimit", o.stackLimit);
+    visit("Run/CpuTimeLimitMs", o.cpuTimeLimitMs);
 }
 
 }  // namespace
@@ -106,6 +115,9 @@ TWindowState LoadSettings(const TSettingsStore& store) {
     if (state.fields.resultPath.empty()) state.fields.saveResult = false;
     if (state.options.keepDir.empty()) state.options.keepFailingRounds = false;
     if (!state.options.checker.empty()) state.options.compareMode = TCompareMode::Bytes;
+    if (state.options.shrinkTimeSeconds == 0) state.options.shrinkTimeSeconds = TRunMenuOptions{}.shrinkTimeSeconds;
+    if (!state.options.stackLimit.empty() && !ParseStackLimitBytes(state.options.stackLimit))
+        state.options.stackLimit.clear();
     return state;
 }
 

@@ -10,17 +10,31 @@ void TReportQueue::Clear() {
 
 void TReportQueue::AddLine(const std::string& text) {
     std::lock_guard lock(mutex_);
-    pending_.items.push_back({text, false, {}});
+    pending_.items.push_back({text, false, {}, false});
 }
 
 void TReportQueue::RoundFinished(const TRoundResult& result) {
     std::lock_guard lock(mutex_);
-    pending_.items.push_back({{}, true, result});
+    pending_.items.push_back({{}, true, result, false});
 }
 
 void TReportQueue::Warning(const std::string& text) {
     std::lock_guard lock(mutex_);
     pending_.warnings.push_back(text);
+}
+
+void TReportQueue::Note(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t feed = text.find('\n', from);
+        if (feed == std::string::npos) feed = text.size();
+        TReportItem item;
+        item.line = text.substr(from, feed - from) + "\n";
+        item.note = true;
+        pending_.items.push_back(std::move(item));
+        from = feed + 1;
+    }
 }
 
 TReportBatch TReportQueue::Take() {

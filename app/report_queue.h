@@ -16,6 +16,7 @@ struct TReportItem {
     std::string line;
     bool roundEnd = false;
     TRoundResult result;  // for roundEnd
+    bool note = false;    // a line of what the run found after its rounds
 };
 
 // What arrived since the last Take, in order: a Clear drops what came before it.
@@ -31,6 +32,9 @@ public:
     void AddLine(const std::string& text) override;
     void RoundFinished(const TRoundResult& result) override;
     void Warning(const std::string& text) override;
+    // One item per line, each ending in a line feed, so that a shown input
+    // takes as many rows as it has lines.
+    void Note(const std::string& text) override;
 
     TReportBatch Take();
 

@@ -2,11 +2,18 @@
 
 #include <cstdio>
 
+#include "engine/failure_words.h"
+#include "engine/validator.h"
+
 namespace tavro::app {
 
 TRoundClass ClassOf(const TRoundResult& r) {
-    if (r.verdict == TVerdict::CannotRun) return TRoundClass::NotJudged;
+    if (r.verdict == TVerdict::CannotRun || r.verdict == TVerdict::ValidatorFailed) return TRoundClass::NotJudged;
+    // An input the validator refused is the generator's fault, never the contestant's.
+    if (r.verdict == TVerdict::InvalidInput) return TRoundClass::ReferenceFailed;
     if (r.generator.kind != soFinished || r.standard.kind != soFinished) return TRoundClass::ReferenceFailed;
+    // Killed writing to an interactor that had already rejected it: the rejection counts.
+    if (KilledByEndedInteractor(r)) return TRoundClass::Different;
     if (r.contestant.kind == soTimeLimitExceeded) return TRoundClass::OutOfTime;
     if (r.contestant.kind != soFinished) return TRoundClass::Crashed;
     if (r.verdict == TVerdict::CheckerFailed) return TRoundClass::CheckerFailed;
@@ -15,8 +22,10 @@ TRoundClass ClassOf(const TRoundResult& r) {
 
 std::string FailureText(const TRoundResult& r) {
     switch (ClassOf(r)) {
-    case TRoundClass::NotJudged: return "not judged (" + r.cannotRun + ")";
+    case TRoundClass::NotJudged:
+        return "not judged (" + (r.verdict == TVerdict::ValidatorFailed ? RefusedInputInWords(r) : r.cannotRun) + ")";
     case TRoundClass::ReferenceFailed:
+        if (r.verdict == TVerdict::InvalidInput) return RefusedInputInWords(r);
         return r.generator.kind != soFinished ? "the data generated program failed" : "the standard program failed";
     case TRoundClass::OutOfTime: return "time limit exceeded";
     case TRoundClass::Crashed:
@@ -27,8 +36,9 @@ std::string FailureText(const TRoundResult& r) {
         case soCannotStart: return "cannot start";
         default: return "did not end normally";
         }
-    case TRoundClass::CheckerFailed: return "checker failed (" + r.checkerFailure + ")";
-    case TRoundClass::Different: return "outputs are different";
+    case TRoundClass::CheckerFailed:
+        return (r.interactive ? "interactor failed (" : "checker failed (") + r.checkerFailure + ")";
+    case TRoundClass::Different: return r.interactive ? "rejected by the interactor" : "outputs are different";
     case TRoundClass::Same: return "same";
     }
     return {};

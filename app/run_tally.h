@@ -13,8 +13,9 @@ namespace tavro::app {
 
 // One class per round; the first that applies wins.
 enum class TRoundClass {
-    NotJudged,        // the tool could not see the round through: no verdict
-    ReferenceFailed,  // the generator or the standard program did not end normally: no verdict
+    NotJudged,        // the tool (or the validator) could not see the round through: no verdict
+    ReferenceFailed,  // the generator or the standard program did not end normally, or the
+                      // validator refused the input: no verdict
     OutOfTime,        // the contestant's program ran out of time
     Crashed,          // it ended otherwise than normally (runtime error, a limit, cannot start)
     CheckerFailed,    // the checker could not judge: no verdict
@@ -24,7 +25,8 @@ enum class TRoundClass {
 
 TRoundClass ClassOf(const TRoundResult& result);
 // What went wrong in a failing round, in words: "runtime error at 139",
-// "outputs are different", "the standard program failed", …
+// "outputs are different", "rejected by the interactor", "the standard
+// program failed", "the generator wrote an invalid input: …", …
 std::string FailureText(const TRoundResult& result);
 
 struct TRunTally {

@@ -39,6 +39,13 @@ struct TRunMenuOptions {
     std::uint32_t standardTimeLimitMs = kNoTimeLimit;
     std::uint64_t memoryLimitMb = 0;
     std::uint64_t outputLimitMb = 0;
+    std::string interactor;  // empty: none; with one, the standard program may be left out
+    std::string validator;   // empty: none
+    bool shrink = false;
+    std::uint32_t shrinkTimeSeconds = TRunOptions{}.shrinkTimeSeconds;
+    bool findSlowest = false;
+    std::string stackLimit;  // MB or "unlimited"; empty: the tool's own
+    std::uint32_t cpuTimeLimitMs = 0;
 
     bool operator==(const TRunMenuOptions&) const = default;
     // Whether anything beyond the designed window is asked for.
@@ -54,10 +61,15 @@ struct TWindowState {
     bool operator==(const TWindowState&) const = default;
 };
 
-// The fields as a run reads them.
-TFixedRunSource RunSourceOf(const TWindowFields& fields);
+// The fields as a run reads them. With an interactor, a Standard Program
+// field left empty or at its hint means the run has none.
+TFixedRunSource RunSourceOf(const TWindowFields& fields, const TRunMenuOptions& options);
 
 // The engine's options for a run from the menu; `seed` feeds {seed} and {a..b}.
+// What an option implies is settled here (a shrink stops at the first failure).
 TRunOptions RunOptionsOf(const TRunMenuOptions& options, std::uint64_t seed);
+
+// Why the menu's options cannot make a run, in the menu's words, or "".
+std::string RunMenuRefusal(const TRunMenuOptions& options);
 
 }  // namespace tavro::app

@@ -19,6 +19,7 @@ void CheckOptions(const TWindowState& state) {
     }
     if (!o.checker.empty() && o.compareMode != TCompareMode::Bytes)
         throw std::runtime_error("A checker and a comparison mode cannot be used together");
+    if (std::string refusal = RunMenuRefusal(o); !refusal.empty()) throw std::runtime_error(refusal);
     if (o.keepFailingRounds) {
         if (o.keepDir.empty()) throw std::runtime_error("No folder has been chosen to keep failing rounds in");
         const std::string error = platform::MakeDirectories(o.keepDir);
@@ -43,7 +44,7 @@ void TWindowRun::Start(const TWindowState& state) {
     CheckOptions({fields, state.options, state.rememberSettings});
     resultPath_ = TResultPath();
     if (!fields.resultPath.empty()) resultPath_.SetResultPath(fields.resultPath);
-    source_ = RunSourceOf(fields);
+    source_ = RunSourceOf(fields, state.options);
     std::optional<std::uint64_t> seed;
     if (state.options.expandPlaceholders && UsesSeed(fields.generator)) seed = RandomRunSeed();
     auto comparison = std::make_unique<TComparison>(resultPath_, RunOptionsOf(state.options, seed.value_or(0)));
@@ -57,6 +58,7 @@ void TWindowRun::Start(const TWindowState& state) {
     stoppedAt_.reset();
     tally_ = {};
     failing_.clear();
+    findings_.clear();
     warnings_.clear();
     queue_.Take();
     startTime_ = std::chrono::steady_clock::now();
@@ -107,6 +109,7 @@ void TWindowRun::Apply(TReportBatch batch) {
     lines.reserve(batch.items.size());
     for (TReportItem& item : batch.items) {
         if (!item.roundEnd) {
+            if (item.note) findings_.push_back(item.line.substr(0, item.line.size() - 1));
             report_.AddLine(item.line);
             lines.push_back(std::move(item.line));
             continue;

@@ -68,6 +68,10 @@ public:
     const TBoundedReport& Report() const { return report_; }
     const std::vector<TFailingRound>& FailingRounds() const { return failing_; }
     const TRunTally& Tally() const { return tally_; }
+    // What the run told after its rounds, line by line, as tavro prints it at
+    // its end: the shrunk input or the slowest one, where it was kept, and
+    // the input itself when it is small.
+    const std::vector<std::string>& Findings() const { return findings_; }
     // The round a Stop cut short, once the run has ended.
     std::optional<std::uint32_t> StoppedAt() const { return stoppedAt_; }
 
@@ -95,6 +99,7 @@ private:
     std::chrono::steady_clock::time_point startTime_;
     TRunTally tally_;
     std::vector<TFailingRound> failing_;
+    std::vector<std::string> findings_;
     std::vector<std::string> warnings_;
     std::optional<std::uint32_t> stoppedAt_;
 };

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "cli/extra_mode_options.h"
-#include "cli/judge_limits.h"
 #include "engine/convert.h"
+#include "engine/judge_limits.h"
 #include "engine/placeholders.h"
 #include "engine/source_language.h"
 
@@ -85,13 +85,12 @@ void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool timeLimitGive
         if (!bytes)
             throw TUsageError{"--stack-limit takes a whole number of MB from 1 to 1048576, or unlimited, not '" +
                               stackText + "'"};
-        if (std::string refusal = StackLimitRefusal(*bytes, stackText); !refusal.empty()) throw TUsageError{refusal};
+        if (std::string refusal = StackLimitRefusal(*bytes, "--stack-limit " + stackText); !refusal.empty())
+            throw TUsageError{refusal};
         options.run.stackBytes = *bytes;
     }
-    // Judges give a wall clock of a few times the CPU limit, so that only a
-    // program that waits a long time is stopped by the clock.
     if (options.run.cpuTimeLimitMs && !timeLimitGiven)
-        options.source.timeLimit = std::to_string(std::uint64_t{options.run.cpuTimeLimitMs} * 2);
+        options.source.timeLimit = std::to_string(WallClockForCpuLimitMs(options.run.cpuTimeLimitMs));
 }
 
 void Validate(TCliOptions& options, const std::string& seed, const std::string& compare, const std::string& genLimit,
@@ -192,7 +191,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_option("--cpu-time-limit", options.run.cpuTimeLimitMs,
                    "contestant's CPU time (user + system) limit in milliseconds, as judges count it")
         ->type_name("MS")
-        ->check(CLI::Range(1u, 1073741823u));
+        ->check(CLI::Range(1u, kMaxCpuTimeLimitMs));
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
 

@@ -15,6 +15,9 @@ namespace tavro {
 
 enum class TCompareMode { Bytes, Tokens, Float };
 
+inline constexpr std::uint32_t kMaxShrinkTimeSeconds = 86400;
+inline constexpr std::uint32_t kMaxCpuTimeLimitMs = 1073741823;  // twice it still fits a time limit
+
 struct TRunOptions {
     std::string scratchDir = "Temp";  // relative to the current directory
     std::size_t compareBufferSize = kDefaultCompareBufferSize;

@@ -11,6 +11,7 @@
 
 #include "app/remembered_settings.h"
 #include "engine/convert.h"
+#include "engine/judge_limits.h"
 #include "ui/about_box.h"
 #include "ui/application.h"
 #include "ui/busy_controls.h"
@@ -64,6 +65,9 @@ TForm1::TForm1(std::unique_ptr<tavro::app::TSettingsStore> store, QWidget* paren
     Checker1 = form.Checker1, CompareTokens1 = form.CompareTokens1, CompareNumbers1 = form.CompareNumbers1;
     GeneratorTimeLimit1 = form.GeneratorTimeLimit1, StandardTimeLimit1 = form.StandardTimeLimit1;
     MemoryLimit1 = form.MemoryLimit1, OutputLimit1 = form.OutputLimit1;
+    ShrinkFailingInput1 = form.ShrinkFailingInput1, FindSlowestInput1 = form.FindSlowestInput1;
+    Interactor1 = form.Interactor1, Validator1 = form.Validator1;
+    CpuTimeLimit1 = form.CpuTimeLimit1, StackLimit1 = form.StackLimit1;
     RememberSettings1 = form.RememberSettings1, ReportWindow1 = form.ReportWindow1;
     OpenDialog1 = tavro::ui::MakeOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -76,8 +80,9 @@ TForm1::TForm1(std::unique_ptr<tavro::app::TSettingsStore> store, QWidget* paren
     busy_ = std::make_unique<tavro::ui::TBusyControls>(
         QList<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Button1, Button2, Button3, CheckBox1, CheckBox2},
         QList<QAction*>{Exit1, About2, ResetToDefaults1, StopAtFirstFailure1, KeepFailingRounds1,
-                        ExpandPlaceholders1, Checker1, CompareTokens1, CompareNumbers1, GeneratorTimeLimit1,
-                        StandardTimeLimit1, MemoryLimit1, OutputLimit1, RememberSettings1},
+                        ExpandPlaceholders1, ShrinkFailingInput1, FindSlowestInput1, Checker1, CompareTokens1,
+                        CompareNumbers1, Interactor1, Validator1, GeneratorTimeLimit1, StandardTimeLimit1,
+                        CpuTimeLimit1, MemoryLimit1, OutputLimit1, StackLimit1, RememberSettings1},
         *Button4);
     run_ = std::make_unique<tavro::ui::TRunController>(*Memo1, *this);
     connect(run_.get(), &tavro::ui::TRunController::RunningChanged, this,
@@ -138,16 +143,24 @@ void TForm1::ShowOptions() {
     StopAtFirstFailure1->setChecked(o.stopAtFirstFailure);
     ShowItem(*KeepFailingRounds1, "&Keep Failing Rounds…", o.keepFailingRounds, Q(o.keepDir));
     ExpandPlaceholders1->setChecked(o.expandPlaceholders);
+    ShowItem(*ShrinkFailingInput1, "S&hrink Failing Input…", o.shrink,
+             QStringLiteral("%1 s").arg(o.shrinkTimeSeconds));
+    FindSlowestInput1->setChecked(o.findSlowest);
     ShowItem(*Checker1, "&Checker…", !o.checker.empty(), Q(o.checker));
     CompareTokens1->setChecked(o.checker.empty() && o.compareMode == tavro::TCompareMode::Tokens);
     ShowItem(*CompareNumbers1, "Compare &Numbers Within…",
              o.checker.empty() && o.compareMode == tavro::TCompareMode::Float, QString::number(o.floatEps));
+    ShowItem(*Interactor1, "&Interactor…", !o.interactor.empty(), Q(o.interactor));
+    ShowItem(*Validator1, "&Validator…", !o.validator.empty(), Q(o.validator));
     ShowItem(*GeneratorTimeLimit1, "&Generator Time Limit…", o.generatorTimeLimitMs != tavro::kNoTimeLimit,
              ms(o.generatorTimeLimitMs));
     ShowItem(*StandardTimeLimit1, "&Standard Program Time Limit…", o.standardTimeLimitMs != tavro::kNoTimeLimit,
              ms(o.standardTimeLimitMs));
+    ShowItem(*CpuTimeLimit1, "C&PU Time Limit…", o.cpuTimeLimitMs != 0, ms(o.cpuTimeLimitMs));
     ShowItem(*MemoryLimit1, "&Memory Limit…", o.memoryLimitMb != 0, mb(o.memoryLimitMb));
     ShowItem(*OutputLimit1, "&Output Limit…", o.outputLimitMb != 0, mb(o.outputLimitMb));
+    ShowItem(*StackLimit1, "Stack &Limit…", !o.stackLimit.empty(),
+             o.stackLimit == "unlimited" ? Q(o.stackLimit) : Q(o.stackLimit + " MB"));
     RememberSettings1->setChecked(rememberSettings_);
 }
 
@@ -245,19 +258,28 @@ void TForm1::ExpandPlaceholders1Click() {
     RunHandler([this] { options_.expandPlaceholders = ExpandPlaceholders1->isChecked(); });
 }
 
+// Unticking forgets the command; a cancelled or empty answer leaves the item unticked.
+bool TForm1::AskCommand(QAction& item, std::string& command, const QString& title, const QString& label) {
+    const bool wanted = item.isChecked();
+    bool chosen = false;
+    if (!wanted) {
+        command.clear();
+    } else if (auto text = tavro::ui::AskText(this, title, label, Q(command)); text && !text->isEmpty()) {
+        command = text->toStdString();
+        chosen = true;
+    }
+    ShowOptions();
+    return chosen;
+}
+
 void TForm1::Checker1Click() {
     RunHandler([this] {
-        if (!Checker1->isChecked()) {
-            options_.checker.clear();
-        } else if (auto text = tavro::ui::AskText(this, QStringLiteral("Checker"),
-                                                  QStringLiteral("Checker's command line, run as CMD input output "
-                                                                 "answer (exit 0: accepted, 1 or 2: wrong):"),
-                                                  Q(options_.checker));
-                   text && !text->isEmpty()) {
-            options_.checker = text->toStdString();
+        if (AskCommand(*Checker1, options_.checker, QStringLiteral("Checker"),
+                       QStringLiteral("Checker's command line, run as CMD input output answer (exit 0: accepted, "
+                                      "1 or 2: wrong):"))) {
             options_.compareMode = tavro::TCompareMode::Bytes;
+            ShowOptions();
         }
-        ShowOptions();
     });
 }
 
@@ -288,6 +310,89 @@ void TForm1::CompareNumbers1Click() {
         options_.compareMode = tavro::TCompareMode::Float;
         options_.floatEps = value;
         options_.checker.clear();
+        ShowOptions();
+    });
+}
+
+void TForm1::Interactor1Click() {
+    RunHandler([this] {
+        AskCommand(*Interactor1, options_.interactor, QStringLiteral("Interactor"),
+                   QStringLiteral("Interactor's command line, run as CMD input output [answer] and talking with "
+                                  "the contestant's program through its standard input and output (exit 0: "
+                                  "accepted, 1 or 2: wrong). The Standard Program may then be left empty; when "
+                                  "given, its output is the answer:"));
+    });
+}
+
+void TForm1::Validator1Click() {
+    RunHandler([this] {
+        AskCommand(*Validator1, options_.validator, QStringLiteral("Validator"),
+                   QStringLiteral("Validator's command line, reading each input on its standard input (exit 0: "
+                                  "valid):"));
+    });
+}
+
+void TForm1::ShrinkFailingInput1Click() {
+    RunHandler([this] {
+        const bool wanted = ShrinkFailingInput1->isChecked();
+        options_.shrink = false;
+        ShowOptions();
+        if (!wanted) return;
+        auto text = tavro::ui::AskText(this, QStringLiteral("Shrink Failing Input"),
+                                       QStringLiteral("After the first failing round, look for a smaller input that "
+                                                      "fails the same way for at most (seconds):"),
+                                       QString::number(options_.shrinkTimeSeconds));
+        if (!text) return;
+        const std::int32_t seconds = tavro::StrToInt(text->toStdString());
+        if (seconds < 1 || static_cast<std::uint32_t>(seconds) > tavro::kMaxShrinkTimeSeconds)
+            throw std::runtime_error("''" + text->toStdString() + "'' is not a number of seconds from 1 to " +
+                                     std::to_string(tavro::kMaxShrinkTimeSeconds));
+        options_.shrinkTimeSeconds = static_cast<std::uint32_t>(seconds);
+        options_.shrink = true;
+        ShowOptions();
+    });
+}
+
+void TForm1::FindSlowestInput1Click() {
+    RunHandler([this] { options_.findSlowest = FindSlowestInput1->isChecked(); });
+}
+
+void TForm1::CpuTimeLimit1Click() {
+    RunHandler([this] {
+        const bool wanted = CpuTimeLimit1->isChecked();
+        options_.cpuTimeLimitMs = 0;
+        ShowOptions();
+        if (!wanted) return;
+        auto text = tavro::ui::AskText(this, QStringLiteral("CPU Time Limit"),
+                                       QStringLiteral("The contestant's CPU time (user + system), in milliseconds. "
+                                                      "Time Limitation, the wall clock, becomes twice it:"),
+                                       QStringLiteral("1000"));
+        if (!text) return;
+        const std::int32_t value = tavro::StrToInt(text->toStdString());
+        if (value < 1 || static_cast<std::uint32_t>(value) > tavro::kMaxCpuTimeLimitMs)
+            throw std::runtime_error("''" + text->toStdString() + "'' is not a number of milliseconds from 1 to " +
+                                     std::to_string(tavro::kMaxCpuTimeLimitMs));
+        options_.cpuTimeLimitMs = static_cast<std::uint32_t>(value);
+        Edit4->setText(QString::number(tavro::WallClockForCpuLimitMs(options_.cpuTimeLimitMs)));
+        ShowOptions();
+    });
+}
+
+void TForm1::StackLimit1Click() {
+    RunHandler([this] {
+        const bool wanted = StackLimit1->isChecked();
+        options_.stackLimit.clear();
+        ShowOptions();
+        if (!wanted) return;
+        auto text = tavro::ui::AskText(this, QStringLiteral("Stack Limit"),
+                                       QStringLiteral("Stack for the generator, standard and contestant programs, "
+                                                      "in megabytes, or unlimited:"),
+                                       QStringLiteral("256"));
+        if (!text) return;
+        const std::string value = text->trimmed().toStdString();
+        if (!tavro::ParseStackLimitBytes(value))
+            throw std::runtime_error("''" + value + "'' is not a number of megabytes from 1 to 1048576, or unlimited");
+        options_.stackLimit = value;
         ShowOptions();
     });
 }

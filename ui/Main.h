@@ -71,13 +71,19 @@ public:
     QAction* StopAtFirstFailure1;
     QAction* KeepFailingRounds1;
     QAction* ExpandPlaceholders1;
+    QAction* ShrinkFailingInput1;
+    QAction* FindSlowestInput1;
     QAction* Checker1;
     QAction* CompareTokens1;
     QAction* CompareNumbers1;
+    QAction* Interactor1;
+    QAction* Validator1;
     QAction* GeneratorTimeLimit1;
     QAction* StandardTimeLimit1;
+    QAction* CpuTimeLimit1;
     QAction* MemoryLimit1;
     QAction* OutputLimit1;
+    QAction* StackLimit1;
     QAction* RememberSettings1;
     QAction* ReportWindow1;
     // Made when first asked for.
@@ -104,19 +110,26 @@ private Q_SLOTS:
     void StopAtFirstFailure1Click();
     void KeepFailingRounds1Click();
     void ExpandPlaceholders1Click();
+    void ShrinkFailingInput1Click();
+    void FindSlowestInput1Click();
     void Checker1Click();
     void CompareTokens1Click();
     void CompareNumbers1Click();
+    void Interactor1Click();
+    void Validator1Click();
     void GeneratorTimeLimit1Click();
     void StandardTimeLimit1Click();
+    void CpuTimeLimit1Click();
     void MemoryLimit1Click();
     void OutputLimit1Click();
+    void StackLimit1Click();
     void RememberSettings1Click();
     void ReportWindow1Click();
 
 private:
     void Browse(QLineEdit& field);
     void ShowOptions();
+    bool AskCommand(QAction& item, std::string& command, const QString& title, const QString& label);
     void AskTimeLimit(QAction& item, std::uint32_t& limitMs);
     void AskMegabytes(QAction& item, std::uint64_t& limitMb);
     void RunEnded();

@@ -92,6 +92,16 @@ TReportWindow::TReportWindow(const app::TWindowRun& run, QWidget* parent)
     StatusLine->setFrame(false);
     StatusLine->setAccessibleName(QStringLiteral("Run status"));
 
+    Findings = new QPlainTextEdit(this);
+    Findings->setObjectName(QStringLiteral("Findings"));
+    Findings->setAccessibleName(QStringLiteral("Found after the rounds"));
+    Findings->setReadOnly(true);
+    Findings->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    Findings->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Findings->setFont(fixed);
+    Findings->setMaximumHeight(Findings->fontMetrics().lineSpacing() * 8);
+    Findings->hide();
+
     Report = new QListView(this);
     Report->setObjectName(QStringLiteral("Report"));
     Report->setAccessibleName(QStringLiteral("Report"));
@@ -144,6 +154,7 @@ TReportWindow::TReportWindow(const app::TWindowRun& run, QWidget* parent)
     split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(StatusLine);
+    layout->addWidget(Findings);
     layout->addWidget(split, 1);
 
     auto* find = new QShortcut(QKeySequence::Find, this);
@@ -164,6 +175,11 @@ void TReportWindow::Refresh() {
     rows_->Refresh();
     if (following) Report->scrollToBottom();
     StatusLine->setText(QString::fromStdString(run_.StatusLine()));
+    QStringList found;
+    for (const std::string& line : run_.Findings()) found << QString::fromStdString(line);
+    const QString text = found.join(QLatin1Char('\n'));
+    if (Findings->toPlainText() != text) Findings->setPlainText(text);
+    Findings->setVisible(!found.isEmpty());
     const auto& failing = run_.FailingRounds();
     if (static_cast<std::size_t>(FailingRounds->count()) > failing.size()) {
         FailingRounds->clear();

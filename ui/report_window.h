@@ -1,7 +1,8 @@
 // The Report window: the current run's report (bounded, every failing round's
 // block kept), a progress line while it goes and a summary line after it, and
 // the failing rounds as a list; choosing one shows its block and, when its
-// files were kept, its input and both outputs.
+// files were kept, its input and both outputs; and, once a run has shrunk its
+// failing input or found its slowest one, what it found.
 #pragma once
 
 #include <QAbstractListModel>
@@ -48,6 +49,8 @@ public:
     void Refresh();
 
     QLineEdit* StatusLine;  // read-only: it can be selected and copied
+    // What the run found after its rounds (the shrunk or slowest input); shown only then.
+    QPlainTextEdit* Findings;
     QListView* Report;
     QLineEdit* FindField;
     QListWidget* FailingRounds;

@@ -31,6 +31,12 @@ TWindowState EverythingChanged() {
     o.standardTimeLimitMs = 4294967294u;
     o.memoryLimitMb = 256;
     o.outputLimitMb = 64;
+    o.interactor = "./interact --log 'a b'";
+    o.validator = "./validate 1 100";
+    o.shrink = o.findSlowest = true;
+    o.shrinkTimeSeconds = 5;
+    o.stackLimit = "unlimited";
+    o.cpuTimeLimitMs = 1500;
     return s;
 }
 
@@ -69,13 +75,17 @@ TEST(RememberedSettings, ValuesThatCannotBeReadKeepTheirDefaults) {
     store.values = {{"RememberSettings", "true"},      {"Fields/IgnoreSpace", "yes"},
                     {"Run/MemoryLimitMb", "12abc"},    {"Run/CompareMode", "fuzzy"},
                     {"Fields/SaveResult", "true"},     {"Run/KeepFailingRounds", "true"},
-                    {"Fields/StandardProgram", "./std"}};
+                    {"Fields/StandardProgram", "./std"}, {"Run/StackLimit", "-5"},
+                    {"Run/ShrinkTimeSeconds", "0"},    {"Run/CpuTimeLimitMs", "-1"}};
     const TWindowState loaded = LoadSettings(store);
     EXPECT_TRUE(loaded.rememberSettings);
     EXPECT_EQ(loaded.fields.standard, "./std");
     EXPECT_FALSE(loaded.fields.ignoreSpace);
     EXPECT_EQ(loaded.options.memoryLimitMb, 0u);
     EXPECT_EQ(loaded.options.compareMode, TCompareMode::Bytes);
+    EXPECT_EQ(loaded.options.stackLimit, "");
+    EXPECT_EQ(loaded.options.shrinkTimeSeconds, TRunMenuOptions{}.shrinkTimeSeconds);
+    EXPECT_EQ(loaded.options.cpuTimeLimitMs, 0u);
     // A ticked box needs its name, which the store does not have.
     EXPECT_FALSE(loaded.fields.saveResult);
     EXPECT_FALSE(loaded.options.keepFailingRounds);

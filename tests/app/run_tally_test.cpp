@@ -48,6 +48,37 @@ TEST(RunTally, EachRoundFallsInOneClassNamedInWords) {
     EXPECT_EQ(FailureText(unseen), "not judged (the scratch disk is full)");
 }
 
+// The validator and the interactor judge in their own words; a refused input is no wrong answer.
+TEST(RunTally, ValidatorAndInteractorRoundsAreCalledWhatTheyAre) {
+    TRoundResult invalid = Round(soFinished, false);
+    invalid.verdict = TVerdict::InvalidInput;
+    invalid.validatorMessage = "FAIL Integer 500 violates the range [1, 100]";
+    TRoundResult validatorFailed = Round(soFinished, false);
+    validatorFailed.verdict = TVerdict::ValidatorFailed;
+    validatorFailed.validatorFailure = "killed by SIGSEGV";
+    TRoundResult rejected = Round(soFinished, false);
+    rejected.interactive = true;
+    TRoundResult interactorFailed = rejected;
+    interactorFailed.verdict = TVerdict::CheckerFailed;
+    interactorFailed.checkerFailure = "exit code 3";
+    struct {
+        TRoundResult result;
+        TRoundClass kind;
+        std::string text;
+    } cases[] = {
+        {invalid, TRoundClass::ReferenceFailed,
+         "the generator wrote an invalid input: FAIL Integer 500 violates the range [1, 100]"},
+        {validatorFailed, TRoundClass::NotJudged,
+         "not judged (the validator failed (killed by SIGSEGV), so the input's validity is unknown)"},
+        {rejected, TRoundClass::Different, "rejected by the interactor"},
+        {interactorFailed, TRoundClass::CheckerFailed, "interactor failed (exit code 3)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClassOf(c.result), c.kind) << c.text;
+        EXPECT_EQ(FailureText(c.result), c.text);
+    }
+}
+
 TEST(RunTally, SummaryCountsEveryClassAndSaysWhereAStopCameIn) {
     TRunTally tally;
     for (int i = 0; i < 476; ++i) tally.Add(Round(soFinished, true));

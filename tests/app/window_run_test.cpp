@@ -204,3 +204,130 @@ TEST_F(WindowRunTest, ALongRunKeepsTheMemoUnderItsCapAndTheFailuresInTheReport) 
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// three_lines_bug is wrong only with "7 7 7", "13" and "42 42", in that order.
+TEST_F(WindowRunTest, TheShrunkInputIsShownKeptAndEndsTheMemo) {
+    state_.fields.generator = Fixture("junk_lines_gen") + " 5 60";
+    state_.fields.standard = Fixture("three_lines_bug") + " right";
+    state_.fields.contestant = Fixture("three_lines_bug");
+    state_.fields.repeatCount = "20";
+    state_.options.shrink = true;
+    state_.options.validator = Fixture("range_validator") + " 0 49";
+    RunToEnd();
+    EXPECT_EQ(run_.Tally().rounds, 1u);  // a shrink stops at the first failure
+    const std::string found = Joined(run_.Findings());
+    EXPECT_NE(found.find("Shrunk input: 3 lines, 15 bytes (the original: 60 lines"), std::string::npos) << found;
+    EXPECT_NE(found.find("kept as round-1.min.in:\n7 7 7\n13\n42 42\n"), std::string::npos) << found;
+    EXPECT_NE(found.find("checked with --validator first"), std::string::npos) << found;
+    EXPECT_EQ(test::ReadFile(dir_ / "round-1.min.in"), "7 7 7\n13\n42 42\n");
+    // Memo1 ends with the same lines, one a line.
+    ASSERT_GE(memo_.lines.size(), 3u);
+    EXPECT_EQ(memo_.lines.back(), "42 42");
+    EXPECT_EQ(run_.Report().Row(run_.Report().RowCount() - 1), "42 42");
+    ASSERT_EQ(run_.FailingRounds().size(), 1u);
+}
+
+// Round r's input is r; the contestant burns 15 ms of CPU a unit and is wrong on 5.
+TEST_F(WindowRunTest, TheSlowestPassingInputIsShownWithItsTimeAndKept) {
+    state_.fields.generator = Fixture("print_args") + " {round}";
+    state_.fields.standard = Fixture("burn_input") + " 0";
+    state_.fields.contestant = Fixture("burn_input") + " 15 5";
+    state_.fields.repeatCount = "6";
+    state_.options.expandPlaceholders = true;
+    state_.options.findSlowest = true;
+    state_.options.keepFailingRounds = true;
+    state_.options.keepDir = dir_ / "kept";
+    RunToEnd();
+    EXPECT_EQ(run_.Tally().rounds, 6u);
+    ASSERT_EQ(run_.FailingRounds().size(), 1u);
+    EXPECT_EQ(run_.FailingRounds()[0].result.round, 5u);
+    ASSERT_FALSE(run_.Findings().empty());
+    const std::string& headline = run_.Findings().front();
+    EXPECT_EQ(headline.rfind("Slowest input: round 6, ", 0), 0u) << headline;
+    EXPECT_NE(headline.find(" ms of the contestant's user CPU time (1 line, 2 bytes); kept as " + (dir_ / "kept") +
+                            "/slowest.in:"),
+              std::string::npos)
+        << headline;
+    EXPECT_EQ(test::ReadFile(dir_ / "kept/slowest.in"), "6\n");
+    // A new run starts with no findings.
+    state_.options.findSlowest = false;
+    RunToEnd();
+    EXPECT_TRUE(run_.Findings().empty());
+}
+
+// guess_interactor reads "N X"; guesser "high" never guesses N itself.
+TEST_F(WindowRunTest, AnInteractiveRunNeedsNoStandardProgramAndIsJudgedByTheInteractor) {
+    state_.fields.standard = kPathHint;
+    state_.fields.generator = Fixture("print_args") + " '100 100'";
+    state_.options.interactor = Fixture("guess_interactor") + " ok";
+    state_.fields.contestant = Fixture("guesser") + " right";
+    RunToEnd();
+    EXPECT_EQ(run_.Tally().rounds, 1u);
+    EXPECT_TRUE(run_.FailingRounds().empty()) << run_.FailingRounds()[0].what;
+    state_.fields.contestant = Fixture("guesser") + " high";
+    RunToEnd();
+    ASSERT_EQ(run_.FailingRounds().size(), 1u);
+    EXPECT_EQ(run_.FailingRounds()[0].what, "rejected by the interactor");
+    EXPECT_EQ(run_.StatusLine(), "1 round run: 0 same, 1 different, 0 crashed, 0 out of time.");
+
+    // What tavro refuses, the window refuses before anything starts.
+    state_.options.checker = Fixture("checker");
+    memo_.lines = {"as before"};
+    try {
+        run_.Start(state_);
+        ADD_FAILURE() << "an interactor and a checker were taken together";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Interactor and Checker cannot be used together: the interactor gives the verdict");
+    }
+    EXPECT_FALSE(run_.IsRunning());
+    EXPECT_EQ(memo_.lines, std::deque<std::string>{"as before"});
+}
+
+TEST_F(WindowRunTest, TheValidatorAndTheJudgesLimitsReachTheRun) {
+    struct TCase {
+        const char* what;
+        std::string generator, contestant;
+        void (*set)(TRunMenuOptions&);
+        std::string failure;  // "" when the round passes
+    };
+    const std::string deep = Fixture("deep_recursion") + " 20000";  // a 20 MB stack
+    const TCase cases[] = {
+        {"a stack too small", "1 2", deep, [](TRunMenuOptions& o) { o.stackLimit = "1"; }, "runtime error at 139"},
+        {"a stack large enough", "1 2", deep, [](TRunMenuOptions& o) { o.stackLimit = "64"; }, ""},
+        {"CPU time over", "300", Fixture("burn_input") + " 1", [](TRunMenuOptions& o) { o.cpuTimeLimitMs = 50; },
+         "time limit exceeded"},
+        // The generator's fault, never counted against the contestant.
+        {"an input out of range", "500", Fixture("sum"),
+         [](TRunMenuOptions& o) { o.validator = Fixture("range_validator") + " 1 100"; },
+         "the generator wrote an invalid input: FAIL Integer 500 violates the range [1, 100]"},
+    };
+    for (const TCase& c : cases) {
+        state_.fields.generator = Fixture("print_args") + " " + c.generator;
+        state_.fields.standard = Fixture("sum");
+        state_.fields.contestant = c.contestant;
+        state_.fields.timeLimit = "10000";
+        state_.options = {};
+        c.set(state_.options);
+        RunToEnd();
+        if (c.failure.empty()) {
+            EXPECT_TRUE(run_.FailingRounds().empty()) << c.what << ": " << run_.FailingRounds()[0].what;
+        } else {
+            ASSERT_EQ(run_.FailingRounds().size(), 1u) << c.what;
+            EXPECT_EQ(run_.FailingRounds()[0].what, c.failure) << c.what;
+            EXPECT_EQ(run_.Tally().different, 0u) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavro::app

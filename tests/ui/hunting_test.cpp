@@ -45,9 +45,11 @@ void Click(QWidget* w) {
 }
 
 QList<QAction*> RunOptions(TForm1& f) {
-    return {f.StopAtFirstFailure1, f.KeepFailingRounds1, f.ExpandPlaceholders1, f.Checker1,
-            f.CompareTokens1,      f.CompareNumbers1,    f.GeneratorTimeLimit1, f.StandardTimeLimit1,
-            f.MemoryLimit1,        f.OutputLimit1,       f.RememberSettings1};
+    return {f.StopAtFirstFailure1, f.KeepFailingRounds1, f.ExpandPlaceholders1, f.ShrinkFailingInput1,
+            f.FindSlowestInput1,   f.Checker1,           f.CompareTokens1,      f.CompareNumbers1,
+            f.Interactor1,         f.Validator1,         f.GeneratorTimeLimit1, f.StandardTimeLimit1,
+            f.CpuTimeLimit1,       f.MemoryLimit1,       f.OutputLimit1,        f.StackLimit1,
+            f.RememberSettings1};
 }
 
 }  // namespace
@@ -102,6 +104,73 @@ private Q_SLOTS:
         form_->MemoryLimit1->trigger();  // unticking forgets the value
         QCOMPARE(form_->State().options.memoryLimitMb, 0u);
         QCOMPARE(dialogs.shown.size(), std::size_t{4});
+    }
+
+    void theJudgingEntriesAskForTheirValuesAndSetTheModel() {
+        TScriptedDialogs dialogs({QString("./interact"), QString("./validate 1 100"), QString("5"),
+                                  QString("unlimited"), QString("1500"), QString("0"), QString("lots")});
+        form_->Interactor1->trigger();
+        QCOMPARE(form_->Interactor1->text(), QString("&Interactor… (./interact)"));
+        QCOMPARE(dialogs.shown.back().title, QString("Interactor"));
+        form_->Validator1->trigger();
+        form_->ShrinkFailingInput1->trigger();
+        QCOMPARE(form_->ShrinkFailingInput1->text(), QString("S&hrink Failing Input… (5 s)"));
+        form_->StackLimit1->trigger();
+        QCOMPARE(form_->StackLimit1->text(), QString("Stack &Limit… (unlimited)"));
+        form_->CpuTimeLimit1->trigger();
+        QCOMPARE(form_->CpuTimeLimit1->text(), QString("C&PU Time Limit… (1500 ms)"));
+        QCOMPARE(form_->Edit4->text(), QString("3000"));  // the wall clock, as tavro gives it
+        form_->FindSlowestInput1->trigger();
+        tavro::app::TRunMenuOptions o = form_->State().options;
+        QCOMPARE(o.interactor, std::string("./interact"));
+        QCOMPARE(o.validator, std::string("./validate 1 100"));
+        QVERIFY(o.shrink && o.findSlowest);
+        QCOMPARE(o.shrinkTimeSeconds, 5u);
+        QCOMPARE(o.stackLimit, std::string("unlimited"));
+        QCOMPARE(o.cpuTimeLimitMs, 1500u);
+        // Values out of range are refused and leave the entry unticked.
+        form_->ShrinkFailingInput1->trigger();  // unticked
+        form_->ShrinkFailingInput1->trigger();  // asks again: 0
+        QVERIFY(!form_->ShrinkFailingInput1->isChecked());
+        QCOMPARE(dialogs.shown.back().text, QString("''0'' is not a number of seconds from 1 to 86400."));
+        form_->StackLimit1->trigger();
+        form_->StackLimit1->trigger();
+        QVERIFY(!form_->StackLimit1->isChecked());
+        QCOMPARE(dialogs.shown.back().text,
+                 QString("''lots'' is not a number of megabytes from 1 to 1048576, or unlimited."));
+        QVERIFY(form_->State().options.stackLimit.empty());
+    }
+
+    void combinationsTavroRefusesAreRefusedAtCompare() {
+        TScriptedDialogs dialogs;
+        form_->StopAtFirstFailure1->trigger();
+        form_->FindSlowestInput1->trigger();
+        SetPrograms(Fixture("print_args") + " 1", Fixture("sum"), Fixture("sum"));
+        Click(form_->Button4);
+        QVERIFY(!form_->RunIsGoing());
+        QCOMPARE(dialogs.shown.back().text,
+                 QString("Find Slowest Input runs every round, so it cannot be used with Stop at First Failure."));
+        QCOMPARE(ScreenLines(*form_->Memo1), kDesignedHint);
+    }
+
+    // Round r's input is r; the contestant burns 15 ms of CPU a unit and is wrong on 2.
+    void theReportWindowShowsTheSlowestInput() {
+        form_->ExpandPlaceholders1->trigger();
+        form_->FindSlowestInput1->trigger();
+        SetPrograms(Fixture("print_args") + " {round}", Fixture("burn_input") + " 0", Fixture("burn_input") + " 15 2");
+        form_->Edit5->setText("3");
+        form_->ReportWindow1->trigger();
+        tavro::ui::TReportWindow* report = form_->ReportWindow();
+        QVERIFY(report->Findings->isHidden());
+        Click(form_->Button4);
+        QTRY_VERIFY(!form_->RunIsGoing());
+        QVERIFY(report->Findings->isVisible());
+        const QString found = report->Findings->toPlainText();
+        QVERIFY2(found.startsWith("Slowest input: round 3, ") && found.endsWith("kept as slowest.in:\n3"),
+                 qPrintable(found));
+        QCOMPARE(ReadFile(dir_->File("slowest.in")), QByteArray("3\n"));
+        QCOMPARE(report->FailingRounds->count(), 1);
+        QCOMPARE(ScreenLines(*form_->Memo1).back(), QString("3"));
     }
 
     void aValueThatIsNoNumberIsRefusedInTheErrorDisplay() {
@@ -244,10 +313,13 @@ private Q_SLOTS:
         form_->Edit3->setText("./gen {seed}");
         form_->Edit5->setText("500");
         form_->CheckBox1->setChecked(true);
-        TScriptedDialogs dialogs({dir_->File("result.txt"), QString("128")});
+        TScriptedDialogs dialogs({dir_->File("result.txt"), QString("128"), QString("./interact"), QString("64")});
         Click(form_->CheckBox2);
         form_->MemoryLimit1->trigger();
         form_->StopAtFirstFailure1->trigger();
+        form_->Interactor1->trigger();
+        form_->StackLimit1->trigger();
+        form_->ShrinkFailingInput1->trigger();  // cancelled: no answer left
         form_->RememberSettings1->trigger();
         const tavro::app::TWindowState before = form_->State();
         QVERIFY(form_->close());
@@ -258,6 +330,9 @@ private Q_SLOTS:
         QVERIFY(form_->CheckBox1->isChecked() && form_->CheckBox2->isChecked());
         QCOMPARE(QString::fromStdString(form_->ResultPath().ResultPath()), dir_->File("result.txt"));
         QVERIFY(form_->StopAtFirstFailure1->isChecked() && form_->MemoryLimit1->isChecked());
+        QCOMPARE(form_->Interactor1->text(), QString("&Interactor… (./interact)"));
+        QCOMPARE(form_->StackLimit1->text(), QString("Stack &Limit… (64 MB)"));
+        QVERIFY(!form_->ShrinkFailingInput1->isChecked());
         QVERIFY(form_->RememberSettings1->isChecked());
         QVERIFY(form_->State() == before);
         QCOMPARE(dialogs.FileDialogsShown(), 1);  // restoring "Save Result" asks nothing

@@ -1,10 +1,10 @@
-#include "cli/judge_limits.h"
+#include "engine/judge_limits.h"
 
 #include <charconv>
 
 #include "engine/platform/process.h"
 
-namespace tavro::cli {
+namespace tavro {
 
 std::optional<std::uint64_t> ParseStackLimitBytes(const std::string& text) {
     if (text == "unlimited") return platform::kUnlimitedStack;
@@ -17,11 +17,11 @@ std::optional<std::uint64_t> ParseStackLimitBytes(const std::string& text) {
     return mb << 20;
 }
 
-std::string StackLimitRefusal(std::uint64_t bytes, const std::string& text) {
+std::string StackLimitRefusal(std::uint64_t bytes, const std::string& named) {
     const std::uint64_t ceiling = platform::StackLimitCeiling();
     if (ceiling == platform::kUnlimitedStack || bytes <= ceiling) return {};
-    return "--stack-limit " + text + ": the system allows at most " + std::to_string(ceiling >> 20) +
+    return named + ": the system allows at most " + std::to_string(ceiling >> 20) +
            " MB here (the hard limit, ulimit -Hs)";
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro

@@ -19,14 +19,18 @@ bool NamesSourceFile(const std::string& commandLine) {
 
 }  // namespace
 
-void BuildSourceFields(TWindowFields& fields) {
+void BuildSourceFields(TWindowFields& fields, TRunMenuOptions& options) {
     struct TField {
         const char* name;
         std::string& text;
+        bool wholeText;  // as tavro takes them: a checker's and an interactor's words are always split
     };
-    TField all[] = {{"Standard Program", fields.standard},
-                    {"Contestant's Program", fields.contestant},
-                    {"Data generated Program", fields.generator}};
+    TField all[] = {{"Standard Program", fields.standard, true},
+                    {"Contestant's Program", fields.contestant, true},
+                    {"Data generated Program", fields.generator, true},
+                    {"Checker", options.checker, false},
+                    {"Validator", options.validator, true},
+                    {"Interactor", options.interactor, false}};
     std::vector<TProgramLine> lines;
     std::vector<std::string*> targets;
     for (TField& field : all) {
@@ -34,6 +38,7 @@ void BuildSourceFields(TWindowFields& fields) {
         TProgramLine line;
         line.option = field.name;
         line.commandLine = field.text;
+        line.wholeTextMayNameFile = field.wholeText;
         lines.push_back(line);
         targets.push_back(&field.text);
     }

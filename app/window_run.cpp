@@ -40,14 +40,15 @@ TWindowRun::~TWindowRun() {
 void TWindowRun::Start(const TWindowState& state) {
     if (IsRunning()) return;
     TWindowFields fields = state.fields;
-    if (preparer_) preparer_(fields);
-    CheckOptions({fields, state.options, state.rememberSettings});
+    TRunMenuOptions options = state.options;
+    if (preparer_) preparer_(fields, options);
+    CheckOptions({fields, options, state.rememberSettings});
     resultPath_ = TResultPath();
     if (!fields.resultPath.empty()) resultPath_.SetResultPath(fields.resultPath);
-    source_ = RunSourceOf(fields, state.options);
+    source_ = RunSourceOf(fields, options);
     std::optional<std::uint64_t> seed;
-    if (state.options.expandPlaceholders && UsesSeed(fields.generator)) seed = RandomRunSeed();
-    auto comparison = std::make_unique<TComparison>(resultPath_, RunOptionsOf(state.options, seed.value_or(0)));
+    if (options.expandPlaceholders && UsesSeed(fields.generator)) seed = RandomRunSeed();
+    auto comparison = std::make_unique<TComparison>(resultPath_, RunOptionsOf(options, seed.value_or(0)));
     comparison->Prepare(source_);  // throws, and nothing has been touched
     comparison_ = std::move(comparison);
 

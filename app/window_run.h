@@ -36,11 +36,11 @@ public:
     // Called on the worker thread once the run has ended; the window posts
     // itself a Poll from there.
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
-    // Where fields that name source files are to be built before a run: it
-    // gets the fields on the caller's thread before anything else, may
+    // Where fields and commands that name source files are to be built before
+    // a run: it gets them on the caller's thread before anything else, may
     // replace their command lines with the built programs, and throws (a
     // std::runtime_error with the compiler's messages) when a build fails.
-    using TCommandPreparer = std::function<void(TWindowFields& fields)>;
+    using TCommandPreparer = std::function<void(TWindowFields& fields, TRunMenuOptions& options)>;
     void SetCommandPreparer(TCommandPreparer preparer) { preparer_ = std::move(preparer); }
     void SetMemoLineCap(std::size_t cap) { memo_.SetCap(cap); }
     void SetReportLineCap(std::size_t cap) { report_.SetCap(cap); }

@@ -88,7 +88,7 @@ TEST_F(WindowRunTest, RefusedFieldsThrowHereAndLeaveTheMemoAlone) {
 
     // A build that fails comes out the same way.
     state_.options.expandPlaceholders = false;
-    run_.SetCommandPreparer([](TWindowFields&) { throw std::runtime_error("sol.cpp:3: error: expected ';'"); });
+    run_.SetCommandPreparer([](TWindowFields&, TRunMenuOptions&) { throw std::runtime_error("sol.cpp:3: error: expected ';'"); });
     EXPECT_THROW(run_.Start(state_), std::runtime_error);
     EXPECT_FALSE(run_.IsRunning());
     EXPECT_EQ(memo_.lines, std::deque<std::string>{"the hint"});
@@ -96,7 +96,7 @@ TEST_F(WindowRunTest, RefusedFieldsThrowHereAndLeaveTheMemoAlone) {
 
 TEST_F(WindowRunTest, TheRunStartsTheCommandsThePreparerGives) {
     state_.fields.contestant = "sol.cpp";
-    run_.SetCommandPreparer([](TWindowFields& fields) {
+    run_.SetCommandPreparer([](TWindowFields& fields, TRunMenuOptions&) {
         if (fields.contestant == "sol.cpp") fields.contestant = Fixture("sum_wrong");
     });
     RunToEnd();
@@ -106,15 +106,18 @@ TEST_F(WindowRunTest, TheRunStartsTheCommandsThePreparerGives) {
 // The window builds source fields as tavro does, into a cache of the test's own.
 TEST_F(WindowRunTest, SourceFieldsAreBuiltAndABuildErrorStartsNothing) {
     ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
-    std::filesystem::copy_file(std::string(TAVRO_SOURCE_FIXTURE_DIR) + "/sum.cpp", dir_ / "sum.cpp");
+    for (const char* name : {"sum.cpp", "sum.py"})
+        std::filesystem::copy_file(std::string(TAVRO_SOURCE_FIXTURE_DIR) + "/" + name, dir_ / name);
     run_.SetCommandPreparer(BuildSourceFields);
     state_.fields.contestant = "sum.cpp";
+    // The Run menu's commands too: a validator that could not start would leave the round unjudged.
+    state_.options.validator = "sum.py";
     RunToEnd();
     EXPECT_EQ(run_.StatusLine(), "1 round run: 1 same, 0 different, 0 crashed, 0 out of time.");
     // Nothing was built beside the source.
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) names.insert(entry.path().filename());
-    EXPECT_EQ(names, (std::set<std::string>{"cache", "sum.cpp"}));
+    EXPECT_EQ(names, (std::set<std::string>{"cache", "sum.cpp", "sum.py"}));
     test::WriteFile(dir_ / "broken.cpp", "int main( { return 0; }\n");
     state_.fields.contestant = "broken.cpp";
     memo_.lines = {"as before"};

@@ -95,17 +95,21 @@ void TIniSettingsStore::Flush() {
         return;
     }
     std::ostringstream text;
-    std::string section = "\x01";  // no section has this name
+    auto line = [&text](const std::string& key, const std::string& value) {
+        text << key << '=' << (NeedsQuotes(value) ? Quoted(value) : value) << "\r\n";
+    };
+    // Keys of no section first: after a section's header they would be read as its own.
+    for (const auto& [key, value] : values_)
+        if (key.find('/') == std::string::npos) line(key, value);
+    std::string section;
     for (const auto& [key, value] : values_) {
         const std::size_t slash = key.find('/');
-        const std::string keySection = slash == std::string::npos ? "" : key.substr(0, slash);
-        if (keySection != section) {
-            if (section != "\x01") text << "\r\n";
-            section = keySection;
-            if (!section.empty()) text << '[' << section << "]\r\n";
+        if (slash == std::string::npos) continue;
+        if (key.compare(0, slash, section) != 0 || section.size() != slash) {
+            section = key.substr(0, slash);
+            text << "\r\n[" << section << "]\r\n";
         }
-        text << (slash == std::string::npos ? key : key.substr(slash + 1)) << '='
-             << (NeedsQuotes(value) ? Quoted(value) : value) << "\r\n";
+        line(key.substr(slash + 1), value);
     }
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);

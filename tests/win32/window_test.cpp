@@ -64,6 +64,12 @@ void Pump() {
     }
 }
 
+// A filter as the system takes it, its inner nulls kept.
+template <std::size_t N>
+std::wstring Filter(const wchar_t (&text)[N]) {
+    return std::wstring(text, N - 1);
+}
+
 // Handles the window's messages until `done` or 30 s.
 bool PumpUntil(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -228,7 +234,7 @@ TEST_F(TWindowTest, ThreeRoundsReachMemo1AndTheResultFile) {
     Click(form_->CheckBox2);
     ASSERT_TRUE(Ticked(form_->CheckBox2));
     ASSERT_EQ(script.filters.size(), 1u);
-    EXPECT_EQ(script.filters[0], std::wstring(L"Result File(txt)\0*.txt\0", 25));
+    EXPECT_EQ(script.filters[0], Filter(L"Result File(txt)\0*.txt\0"));
 
     Compare(Fixture("print_args") + L" 2 4", Fixture("sum"), L"3");
     const auto memo = Memo();
@@ -345,7 +351,7 @@ TEST_F(TWindowTest, BrowseFillsTheFieldsFromOneRememberingDialog) {
     ASSERT_EQ(script.asked.size(), 3u);
     EXPECT_EQ(script.asked[0].initial, L"");
     EXPECT_EQ(script.asked[2].initial, spaced);  // the name last chosen through any button
-    EXPECT_EQ(script.filters[0], std::wstring(L"Executable Program(exe)\0*.exe\0", 31));
+    EXPECT_EQ(script.filters[0], Filter(L"Executable Program(exe)\0*.exe\0"));
 
     // The B of "&Browser" reaches Button1 only, with Alt and bare on a button.
     script.answers = {L"C:\\alt.exe", L"C:\\bare.exe"};

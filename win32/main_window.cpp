@@ -27,7 +27,8 @@ constexpr UINT kPollMessage = WM_APP + 1;
 constexpr UINT_PTR kPollTimer = 1;
 // Often enough to look live, seldom enough to cost a fast run nothing.
 constexpr UINT kPollIntervalMs = 50;
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// No WS_CLIPCHILDREN: the group boxes leave their inside to the window to paint, as in a dialog.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
 // Every item a run turns off: all of them but Report Window, which only shows the run.
@@ -160,6 +161,8 @@ void TMainWindow::CreateControls() {
                                        instance, nullptr);
         if (!control) throw std::runtime_error("Cannot make the window's controls");
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        // The designed lines of the hint fill Memo1's width: no right margin, as in the original.
+        if (place.kind == TControlKind::Memo) SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 0));
         if (place.kind == TControlKind::Label) {
             // Labels fit their captions, as the designed ones did: this Tahoma may run
             // a pixel or two wider than the one the layout was drawn with.

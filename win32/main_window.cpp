@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +29,7 @@ constexpr UINT kPollMessage = WM_APP + 1;
 constexpr UINT_PTR kPollTimer = 1;
 // Often enough to look live, seldom enough to cost a fast run nothing.
 constexpr UINT kPollIntervalMs = 50;
+constexpr UINT kLongestPollIntervalMs = 2000;
 // No WS_CLIPCHILDREN: the group boxes leave their inside to the window to paint, as in a dialog.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
@@ -469,9 +472,17 @@ void TMainWindow::Close() {
 
 void TMainWindow::Poll() {
     if (!run_.IsRunning()) return;
+    const auto start = std::chrono::steady_clock::now();
     const bool ended = run_.Poll();
     if (reportWindow_) reportWindow_->Refresh();
-    if (!ended) return;
+    if (!ended) {
+        // A box of many wrapped lines takes longer to change the longer it is: the
+        // window's thread spends at most a fifth of its time on it, in bigger batches.
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const auto interval = std::clamp<long long>(4 * took.count(), kPollIntervalMs, kLongestPollIntervalMs);
+        SetTimer(window_, kPollTimer, static_cast<UINT>(interval), nullptr);
+        return;
+    }
     KillTimer(window_, kPollTimer);
     SetRunning(false);
     for (const std::string& warning : run_.TakeWarnings()) ShowWarningBox(window_, warning);

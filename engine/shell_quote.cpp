@@ -1,34 +1,36 @@
 #include "engine/shell_quote.h"
 
+#include "engine/platform/command_words.h"
+
 namespace tavro {
 
 namespace {
 
-bool IsPlain(char c, bool bracesArePlain) {
+bool IsPlain(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("_-+.,/:=@%^").find(c) != std::string_view::npos ||
-           (bracesArePlain && (c == '{' || c == '}'));
+           std::string_view("_-+.,/:=@%^").find(c) != std::string_view::npos;
 }
 
-std::string Quote(const std::string& word, bool bracesArePlain) {
+}  // namespace
+
+std::string QuoteWord(const std::string& word) {
     bool plain = !word.empty();
-    for (char c : word) plain = plain && IsPlain(c, bracesArePlain);
+    for (char c : word) plain = plain && IsPlain(c);
     if (plain) return word;
     std::string out = "'";
     for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
-std::string Join(const std::vector<std::string>& words, bool bracesArePlain) {
+std::string JoinQuoted(const std::vector<std::string>& words) {
     std::string out;
-    for (const std::string& word : words) out += (out.empty() ? "" : " ") + Quote(word, bracesArePlain);
+    for (const std::string& word : words) out += (out.empty() ? "" : " ") + QuoteWord(word);
     return out;
 }
 
-}  // namespace
-
-std::string QuoteWord(const std::string& word) { return Quote(word, false); }
-std::string JoinQuoted(const std::vector<std::string>& words) { return Join(words, false); }
-std::string JoinQuotedForCommandLine(const std::vector<std::string>& words) { return Join(words, true); }
+// By the rules of the system's command lines, which the tool splits by.
+std::string JoinQuotedForCommandLine(const std::vector<std::string>& words) {
+    return platform::JoinCommandWords(words);
+}
 
 }  // namespace tavro

@@ -14,8 +14,9 @@ std::string QuoteWord(const std::string& word);
 // The words quoted for a shell and joined by single blanks.
 std::string JoinQuoted(const std::vector<std::string>& words);
 
-// The same for tavro's own command lines, which expand nothing, so that
-// braces stay bare and a placeholder's value reads as a plain word.
+// The same for tavro's own command lines, which expand nothing and follow the
+// system's rules (a POSIX shell's quoting, or the C runtime's on Windows), so
+// that braces stay bare and a placeholder's value reads as a plain word.
 std::string JoinQuotedForCommandLine(const std::vector<std::string>& words);
 
 }  // namespace tavro

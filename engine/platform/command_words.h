@@ -15,4 +15,8 @@ struct TCommandWords {
 
 TCommandWords SplitCommandWords(const std::string& text);
 
+// The words as one command line that SplitCommandWords gives back exactly,
+// each as it is when it needs no quoting; braces stay bare.
+std::string JoinCommandWords(const std::vector<std::string>& words);
+
 }  // namespace tavro::platform

@@ -1,10 +1,17 @@
 #include "engine/platform/command_words.h"
 
+#include <string_view>
+
 namespace tavro::platform {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool IsPlain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_-+.,/:=@%^{}").find(c) != std::string_view::npos;
+}
 
 // Characters a backslash keeps its meaning before inside double quotes.
 bool EscapableInDoubleQuotes(char c) { return c == '"' || c == '\\' || c == '$' || c == '`' || c == '\n'; }
@@ -45,6 +52,23 @@ TCommandWords SplitCommandWords(const std::string& text) {
     }
     if (inWord) out.words.push_back(std::move(word));
     if (out.words.empty()) out.error = "empty command line";
+    return out;
+}
+
+std::string JoinCommandWords(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) {
+        bool plain = !word.empty();
+        for (char c : word) plain = plain && IsPlain(c);
+        if (!out.empty()) out += ' ';
+        if (plain) {
+            out += word;
+            continue;
+        }
+        out += '\'';
+        for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        out += '\'';
+    }
     return out;
 }
 

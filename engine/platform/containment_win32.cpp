@@ -71,6 +71,7 @@ bool TStageContainer::Create(std::uint64_t processMemoryBytes, std::uint32_t cpu
     if (processMemoryBytes) {
         limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
         limits.ProcessMemoryLimit = static_cast<SIZE_T>(processMemoryBytes);
+        limitsMemory_ = true;
     }
     if (cpuSeconds) {
         limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_TIME;

@@ -42,11 +42,13 @@ public:
     TJobTotals Totals() const;
     // Whether the system ended the process for its CPU-time limit.
     bool EndedForCpuTime(std::uint32_t processId);
+    bool LimitsMemory() const { return limitsMemory_; }
 
 private:
     void ReadMessages(unsigned long waitMs);
 
     TNativeHandle job_ = kNoHandle;
+    bool limitsMemory_ = false;
     TNativeHandle port_ = kNoHandle;  // the job's messages: its processes' ends and limits
     std::vector<std::uint32_t> endedForCpuTime_;  // ids of processes the CPU-time limit ended
 };

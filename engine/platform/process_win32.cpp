@@ -359,6 +359,10 @@ TProcessEnd TChildProcess::KillGroupAndReap() {
         if (!left.empty()) end.error = left;
         totals = container_->Totals();
         cpuLimit = container_->EndedForCpuTime(id);
+        // Every process that ran has committed some memory; Wine (8.0) keeps
+        // no peak for a job, and a limit judged on nothing would pass anything.
+        if (end.error.empty() && container_->LimitsMemory() && totals.peakProcessMemoryKb == 0)
+            end.error = "the system did not report the program's peak memory, so the memory limit cannot be judged";
         container_.reset();
     }
     end.exitCode = code;

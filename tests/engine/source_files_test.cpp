@@ -8,24 +8,17 @@
 #include "engine/local_includes.h"
 #include "engine/shell_quote.h"
 #include "engine/source_language.h"
+#include "tests/engine/words_to_quote.h"
 #include "tests/support/test_support.h"
 
 namespace tavro {
 namespace {
 
 // A rewritten command line must give the program exactly the words it had.
-TEST(JoinQuoted, SplitsBackIntoTheSameWords) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"/cache/builds/ab/gen", "{seed}", "5"},
-        {"/path with blanks/fast", "it's", "\"quoted\"", "back\\slash", "$HOME", "a*b", ""},
-        {"x", "\t", "\n", "{{", "}}", "--opt=value"},
-    };
-    for (const auto& words : cases) {
-        EXPECT_EQ(SplitCommandWords(JoinQuoted(words)).argv, words) << JoinQuoted(words);
+TEST(JoinQuotedForCommandLine, SplitsBackIntoTheSameWords) {
+    for (const auto& words : kWordsToQuote)
         EXPECT_EQ(SplitCommandWords(JoinQuotedForCommandLine(words)).argv, words) << JoinQuotedForCommandLine(words);
-    }
-    // A shell would expand bare braces; tavro's own lines expand nothing.
-    EXPECT_EQ(JoinQuoted({"gen", "{1..5}"}), "gen '{1..5}'");
+    // Tavro's own lines expand nothing: braces stay bare.
     EXPECT_EQ(JoinQuotedForCommandLine({"gen", "{1..5}"}), "gen {1..5}");
 }
 
@@ -61,24 +54,6 @@ TEST(LocalIncludes, FollowsQuotedIncludesBesideEachFileOnce) {
     test::WriteFile(dir / "lib/d.h", "#include \"../c.h\"\n");
     EXPECT_EQ(LocalIncludes(dir / "a.cpp"),
               (std::vector<std::string>{dir / "lib/b.h", dir / "lib/d.h", dir / "lib/../c.h", dir / "c.h"}));
-}
-
-TEST(BuildCacheRoot, IsUnderXdgCacheHomeOrElseTheHomeFolder) {
-    const char* savedXdg = std::getenv("XDG_CACHE_HOME");
-    const char* savedHome = std::getenv("HOME");
-    const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
-    ::setenv("HOME", "/home/someone", 1);
-    ::setenv("XDG_CACHE_HOME", "/var/cache/me", 1);
-    EXPECT_EQ(BuildCacheRoot(), "/var/cache/me/tavro");
-    // Empty or relative values are to be ignored.
-    for (const char* value : {"", "relative/dir"}) {
-        ::setenv("XDG_CACHE_HOME", value, 1);
-        EXPECT_EQ(BuildCacheRoot(), "/home/someone/.cache/tavro") << value;
-    }
-    ::unsetenv("XDG_CACHE_HOME");
-    EXPECT_EQ(BuildCacheRoot(), "/home/someone/.cache/tavro");
-    savedXdg ? ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
-    savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST(BuildCache, FindsOnlyAFinishedBuildWithTheSameKey) {

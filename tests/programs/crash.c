@@ -1,6 +1,6 @@
-/* Dies of a segmentation fault. */
-#include <signal.h>
+/* Dies of an invalid memory access. */
+#include "crash_now.h"
 int main(void) {
-    raise(SIGSEGV);
+    crash_now();
     return 0;
 }

@@ -4,9 +4,9 @@
  * most 40 questions. The interaction goes to OUTPUT. With ANSWER, the guess
  * must also equal the number in it. Exit codes as testlib: 0 accepted,
  * 1 wrong answer, 2 presentation error.
- * MODE: ok; fail (exit 3 at once); crash (SIGSEGV at once); mute (never
+ * MODE: ok; fail (exit 3 at once); crash (an invalid memory access at once); mute (never
  * speaks, only reads); quit (exit 1 at once, without reading). */
-#include <signal.h>
+#include "crash_now.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "FAIL the input is broken\n");
         return 3;
     }
-    if (strcmp(mode, "crash") == 0) raise(SIGSEGV);
+    if (strcmp(mode, "crash") == 0) crash_now();
     if (strcmp(mode, "quit") == 0) {
         fprintf(stderr, "wrong answer gave up at once\n");
         return 1;

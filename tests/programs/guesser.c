@@ -3,9 +3,9 @@
  * and answers "! X".
  * MODE: right; high (its binary search never reaches N itself); hang (reads
  * N, then waits for more without asking: a deadlock); quit (exits at once);
- * crash (SIGSEGV after reading N); flood (writes questions without reading
+ * crash (an invalid memory access after reading N); flood (writes questions without reading
  * the answers, forever). */
-#include <signal.h>
+#include "crash_now.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (strcmp(mode, "quit") == 0) return 0;
     long n;
     if (scanf("%ld", &n) != 1) return 1;
-    if (strcmp(mode, "crash") == 0) raise(SIGSEGV);
+    if (strcmp(mode, "crash") == 0) crash_now();
     if (strcmp(mode, "hang") == 0) {
         long more;
         return scanf("%ld", &more) == 1 ? 0 : 1;

@@ -2,7 +2,7 @@
  * one too many when the lines "7 7 7", "13" and "42 42" are all there, in
  * that order (a bug that needs exactly those three lines); "right" never
  * errs; "crashy" also crashes on an input whose first line is "13". */
-#include <signal.h>
+#include "crash_now.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     long lines = 0;
     char line[256];
     while (fgets(line, sizeof line, stdin)) {
-        if (crashy && lines == 0 && strcmp(line, "13\n") == 0) raise(SIGSEGV);
+        if (crashy && lines == 0 && strcmp(line, "13\n") == 0) crash_now();
         ++lines;
         if (next < 3 && strcmp(line, wanted[next]) == 0) ++next;
     }

@@ -1,38 +1,43 @@
 #include "tests/support/test_support.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "engine/platform/file_system.h"
 
 namespace tavro::test {
 
-std::string Fixture(const std::string& name) { return std::string(TAVRO_FIXTURE_DIR) + "/" + name; }
+std::string Fixture(const std::string& name) { return std::string(TAVRO_FIXTURE_DIR) + "/" + name + TAVRO_EXE_SUFFIX; }
+
+namespace {
+
+// Paths are UTF-8 here, as in the engine; a plain std::string would be taken
+// for the ANSI code page on Windows.
+std::filesystem::path FsPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
 
 TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    const std::u8string temp = (std::filesystem::temp_directory_path() / "tavro-test-").u8string();
+    platform::TUniqueDirectory made = platform::MakeUniqueDirectory(std::string(temp.begin(), temp.end()));
+    if (made.path.empty()) throw std::runtime_error("cannot make a temporary folder: " + made.error);
+    path_ = made.path;
 }
 
-TTempDir::~TTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
+TTempDir::~TTempDir() { platform::RemoveTree(path_); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
@@ -40,44 +45,7 @@ std::string ReadFile(const std::string& path) {
 
 bool PathExists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-bool ProcessExists(int pid) {
-    if (::kill(pid, 0) != 0) return errno != ESRCH;
-    // A zombie waiting for init to reap it has ended all the same.
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    stat >> pidField >> name >> state;
-    return stat && state != "Z";
-}
-
-bool ProcessGoneSoon(int pid) {
-    for (int i = 0; i < 300; ++i) {
-        if (!ProcessExists(pid)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-std::vector<int> ProcessesMentioning(const std::string& text) {
-    std::vector<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string cmdline = ReadFile(entry.path().string() + "/cmdline");
-        if (cmdline.find(text) != std::string::npos && ProcessExists(std::stoi(name)))
-            found.push_back(std::stoi(name));
-    }
-    return found;
-}
-
-std::vector<int> ProcessesLeftMentioning(const std::string& text) {
-    for (int i = 0; i < 300; ++i) {
-        if (ProcessesMentioning(text).empty()) return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return ProcessesMentioning(text);
+    return std::filesystem::exists(std::filesystem::symlink_status(FsPath(path), ignored));
 }
 
 }  // namespace tavro::test

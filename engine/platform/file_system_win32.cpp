@@ -1,0 +1,140 @@
+#include "engine/platform/file_system.h"
+
+#include "engine/platform/file_identity_win32.h"
+#include "engine/platform/files.h"
+#include "engine/platform/wide_text_win32.h"
+
+#include <windows.h>
+
+#include <random>
+
+namespace tavro::platform {
+
+TUniqueDirectory MakeUniqueDirectory(const std::string& prefix) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed() ^ ::GetCurrentProcessId() ^ ::GetTickCount());
+    std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string path = prefix;
+        for (int i = 0; i < 6; ++i) path += kLetters[pick(random)];
+        if (::CreateDirectoryW(Widen(path).c_str(), nullptr)) return {path, ""};
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) return {"", LastErrorText()};
+    }
+    return {"", "no free name for a new folder"};
+}
+
+namespace {
+
+void RemoveEntry(const std::wstring& path, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    // A link is removed, never what it points to.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAW entry;
+        HANDLE find = ::FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                         nullptr, 0);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = entry.cFileName;
+                if (name != L"." && name != L"..") RemoveEntry(path + L"\\" + name, entry.dwFileAttributes);
+            } while (::FindNextFileW(find, &entry));
+            ::FindClose(find);
+        }
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        ::RemoveDirectoryW(path.c_str());
+    else
+        ::DeleteFileW(path.c_str());
+}
+
+}  // namespace
+
+bool RemoveTree(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) RemoveEntry(wide, attributes);
+    return !Exists(path);
+}
+
+TRenameResult RenameDirectory(const std::string& from, const std::string& to) {
+    // With no MOVEFILE_REPLACE_EXISTING, whatever stands at `to` is left alone.
+    if (::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), 0)) return TRenameResult::Done;
+    const DWORD why = ::GetLastError();
+    if (why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS) return TRenameResult::TargetExists;
+    // Some file systems say only "access denied" when a folder is in the way.
+    if (why == ERROR_ACCESS_DENIED && IsDirectory(to)) return TRenameResult::TargetExists;
+    return TRenameResult::Failed;
+}
+
+std::optional<std::string> ResolvedPath(const std::string& path) {
+    HANDLE handle = ::CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::wstring resolved(MAX_PATH, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(handle, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+    if (n >= resolved.size()) {
+        resolved.resize(n);
+        n = ::GetFinalPathNameByHandleW(handle, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+    }
+    ::CloseHandle(handle);
+    if (n == 0 || n >= resolved.size()) return std::nullopt;
+    resolved.resize(n);
+    // "\\?\C:\x" is "C:\x"; "\\?\UNC\server\share" is "\\server\share".
+    if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        resolved = L"\\" + resolved.substr(7);
+    else if (resolved.rfind(L"\\\\?\\", 0) == 0)
+        resolved = resolved.substr(4);
+    return Narrow(resolved);
+}
+
+std::optional<TFileStamp> FileStamp(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &info)) return std::nullopt;
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return TFileStamp{(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+                      static_cast<std::int64_t>(ticks) * 100};
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    TOpenResult in = OpenForReading(path);
+    if (!in.file.IsOpen()) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        long n = ReadSome(in.file.Native(), buffer, sizeof buffer);
+        if (n < 0) return std::nullopt;
+        if (n == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
+    TOpenResult out = CreateForWriting(path);
+    if (!out.file.IsOpen()) return out.error;
+    std::string error;
+    if (!WriteAll(out.file.Native(), bytes.data(), bytes.size(), &error)) return error;
+    return {};
+}
+
+std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                     nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(folder)) return std::vector<std::string>();
+        error = LastErrorText();
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    do {
+        const std::string name = Narrow(entry.cFileName);
+        const bool link = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        if (link ? IsRegularFile(folder + "/" + name) : !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(name);
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return names;
+}
+
+}  // namespace tavro::platform

@@ -1,6 +1,7 @@
 // tavro-compare.exe: the native window. Takes no arguments and ends with
 // status 0 however it closes.
 #include <windows.h>
+#include <ole2.h>
 
 #include <exception>
 #include <memory>

@@ -260,9 +260,11 @@ TEST_F(TWindowTest, AFailingRoundStopsTheRunAndIsListedInTheReportWindow) {
     // An odd first number: sum_wrong leaves out the line feed.
     Compare(Fixture("print_args") + L" 3 4", Fixture("sum_wrong"), L"5");
     const auto memo = Memo();
-    ASSERT_EQ(memo.size(), 8u) << TextOf(form_->Memo1).c_str();
+    // One round: its seven lines, where the outputs first differ, and why the run ended.
+    ASSERT_GT(memo.size(), 7u) << TextOf(form_->Memo1).c_str();
     EXPECT_EQ(memo[6], L"Compare result: Two programs output are different.");
-    EXPECT_EQ(memo[7], L"Stopped at the first failure, round 1: the outputs are different.");
+    EXPECT_EQ(memo[7].rfind(L"First difference: line 1, column 2", 0), 0u) << memo[7];
+    EXPECT_EQ(memo.back(), L"Stopped at the first failure, round 1: the outputs are different.");
     ASSERT_FALSE(script.asked.empty());
     EXPECT_EQ(script.asked.back().text, L"1 of 1 rounds failed. Open the Report window?");
 
@@ -276,7 +278,7 @@ TEST_F(TWindowTest, AFailingRoundStopsTheRunAndIsListedInTheReportWindow) {
     wchar_t item[256];
     SendMessageW(report.FailingRounds, LB_GETTEXT, 0, (LPARAM)item);
     EXPECT_EQ(std::wstring(item).rfind(L"#1: ", 0), 0u) << item;
-    EXPECT_EQ(ListView_GetItemCount(report.Report), 8);
+    EXPECT_EQ(ListView_GetItemCount(report.Report), static_cast<int>(memo.size()));
 
     report.ShowFailingRound(0);
     EXPECT_EQ(report.SelectedRow(), 0);

@@ -42,7 +42,37 @@ const wchar_t kMemoHint[] =
 
 std::span<const TControlPlace> DesignedControls() { return kControls; }
 
+namespace {
+int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool HasFontFamily(const wchar_t* family) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// Windows has Tahoma. Wine ships one (Debian's fonts-wine) in a folder that
+// a new Wine prefix does not use: without it a wider face stands in and the
+// labels run into the edit boxes.
+void LoadTahomaIfMissing() {
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
+    if (HasFontFamily(L"Tahoma")) return;
+    AddFontResourceExW(L"Z:\\usr\\share\\wine\\fonts\\tahoma.ttf", FR_PRIVATE, nullptr);
+}
+}  // namespace
+
 HFONT CreateWindowFont(int dpi) {
+    LoadTahomaIfMissing();
     return CreateFontW(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        L"Tahoma");

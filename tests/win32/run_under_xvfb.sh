@@ -17,4 +17,9 @@ while [ ! -s "$work/display" ]; do
 done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
-"$@"
+# Through a file: Wine's own background processes inherit the command's
+# output and outlive it, and CTest would wait for them to let go of its pipe.
+"$@" >"$work/output" 2>&1
+status=$?
+cat "$work/output"
+exit $status

@@ -252,6 +252,18 @@ TEST_F(TWindowTest, ThreeRoundsReachMemo1AndTheResultFile) {
     EXPECT_TRUE(IsWindowEnabled(form_->Edit1));
 }
 
+TEST_F(TWindowTest, Memo1KeepsItsLastLinesUnderACountOfTheDroppedOnes) {
+    form_->Run().SetMemoLineCap(10);
+    Compare(Fixture("print_args") + L" 2 4", Fixture("sum"), L"3");
+    const auto memo = Memo();
+    ASSERT_EQ(memo.size(), 11u) << TextOf(form_->Memo1).c_str();
+    EXPECT_EQ(memo[0], L"(11 earlier lines dropped)");
+    // The last ten of 21: round 2 from its fifth line on, then round 3.
+    EXPECT_EQ(memo[1].rfind(L"Executing Standard Program: ", 0), 0u) << memo[1];
+    EXPECT_EQ(memo[5], L"#3:");
+    EXPECT_EQ(memo.back(), L"Compare result: Two programs output are the same.");
+}
+
 TEST_F(TWindowTest, AFailingRoundStopsTheRunAndIsListedInTheReportWindow) {
     TScript script;
     script.answers = {L"yes"};  // "Open the Report window?"
@@ -286,6 +298,18 @@ TEST_F(TWindowTest, AFailingRoundStopsTheRunAndIsListedInTheReportWindow) {
     wchar_t row[256];
     ListView_GetItemText(report.Report, 6, 0, row, 256);
     EXPECT_STREQ(row, L"Compare result: Two programs output are different.");
+
+    // Find (case aside) and copy.
+    SendMessageW(report.FindField, WM_SETTEXT, 0, (LPARAM)L"OUTPUT ARE");
+    report.FindNext();
+    EXPECT_EQ(report.SelectedRow(), 6);
+    report.CopySelection();
+    ASSERT_TRUE(OpenClipboard(report.Handle()));
+    HANDLE copied = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring text = copied ? static_cast<const wchar_t*>(GlobalLock(copied)) : L"";
+    if (copied) GlobalUnlock(copied);
+    CloseClipboard();
+    EXPECT_EQ(text, L"Compare result: Two programs output are different.");
 }
 
 TEST_F(TWindowTest, StopEndsTheRunWithItsLine) {

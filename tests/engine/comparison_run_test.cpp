@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sys/stat.h>
 #include <thread>
 
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
+#include "engine/platform/files.h"
+#include "tests/support/system_words.h"
 #include "tests/support/test_support.h"
 
 namespace tavro {
@@ -63,8 +64,8 @@ TEST_F(ComparisonRunTest, EveryStageRunsWhateverTheOnesBeforeGave) {
     source.timeLimit = "100";
     Run();
     ASSERT_EQ(sink.lines.size(), 7u);
-    EXPECT_EQ(sink.lines[3], "Executing Data generated Program: Cannot start (No such file or directory).\n");
-    EXPECT_EQ(sink.lines[4], "Executing Standard Program: Runtime error at139.\n");
+    EXPECT_EQ(sink.lines[3], "Executing Data generated Program: Cannot start (" + test::NoSuchFileReason() + ").\n");
+    EXPECT_EQ(sink.lines[4], "Executing Standard Program: Runtime error at" + test::CrashExitStatus() + ".\n");
     EXPECT_EQ(sink.lines[5], "Executing Contestant's Program: Time limit exceeded.\n");
     // Both wrote nothing from an empty input: the outputs agree.
     EXPECT_EQ(sink.lines[6], "Compare result: Two programs output are the same.\n");
@@ -81,7 +82,7 @@ TEST_F(ComparisonRunTest, ADifferenceIsReported) {
 }
 
 TEST_F(ComparisonRunTest, IgnoreSpaceIsReadEveryRound) {
-    source.generator = Fixture("print_args") + " '1 2'";
+    source.generator = Fixture("print_args") + " \"1 2\"";
     source.standard = Fixture("exit_with") + " 0";
     source.contestant = Fixture("print_args") + " 12";
     source.ignoreSpace = true;
@@ -130,7 +131,7 @@ TEST_F(ComparisonRunTest, AFieldThatIsNoIntegerStopsTheRunBeforeItStarts) {
 }
 
 TEST_F(ComparisonRunTest, AnExistingScratchFolderWithOtherFilesStays) {
-    ASSERT_EQ(::mkdir(scratch().c_str(), 0777), 0);
+    ASSERT_TRUE(platform::MakeDirectory(scratch()));
     test::WriteFile(scratch() + "/mine.txt", "keep me");
     test::WriteFile(scratch() + "/Output.txt", "stale");
     source.repeatCount = "2";

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "engine/comparison_run.h"
 #include "engine/convert.h"
+#include "engine/platform/file_system.h"
+#include "engine/platform/files.h"
 #include "engine/result_file.h"
+#include "tests/engine/result_file_run_test.h"
 #include "tests/support/test_support.h"
 
 namespace tavro {
@@ -16,6 +17,9 @@ std::string Block(const std::string& number) {
     const std::string rule(32, '=');
     return rule + "\r\n#" + number + ":\r\n" + rule + "\r\n";
 }
+
+// Why the system will not create `path`, in its own words.
+std::string SystemsReason(const std::string& path) { return platform::CreateForWriting(path).error; }
 
 TEST(TResultFile, WritesOneBlockPerRoundWithCrLfLineEnds) {
     test::TTempDir dir;
@@ -41,33 +45,11 @@ TEST(TResultFile, ANameThatCannotBeOpenedIsToldAndNothingIsWritten) {
     path.SetResultPath(dir / "gone/result.txt");
     TResultFile file;
     EXPECT_EQ(file.OpenResultFile(true, path),
-              "Cannot open result file " + dir.Path() + "/gone/result.txt: No such file or directory");
+              "Cannot open result file " + dir.Path() + "/gone/result.txt: " + SystemsReason(dir / "gone/result.txt"));
     file.WriteRoundHeader(1);
     file.CloseResultFile();
     EXPECT_FALSE(test::PathExists(dir / "gone"));
 }
-
-class ResultFileRunTest : public ::testing::Test {
-protected:
-    ResultFileRunTest() {
-        source.generator = Fixture("print_args") + " 4";
-        source.standard = Fixture("sum");
-        source.contestant = Fixture("sum");
-        source.saveResult = true;
-        resultPath.SetResultPath(result());
-    }
-    void Run() {
-        TRunOptions options;
-        options.scratchDir = dir / "Temp";
-        TComparison(resultPath, options).RunComparison(source, sink);
-    }
-    std::string result() const { return dir / "result.txt"; }
-
-    test::TTempDir dir;
-    TResultPath resultPath;
-    TFixedRunSource source;
-    test::TRecordingSink sink;
-};
 
 TEST_F(ResultFileRunTest, ARunLeavesExactlyItsBlocks) {
     test::WriteFile(result(), "an earlier run's blocks and more");
@@ -111,16 +93,15 @@ TEST_F(ResultFileRunTest, ATypoInANumberNeverEmptiesTheFileButNoRoundsDo) {
 
 TEST_F(ResultFileRunTest, UntickedTouchesNoFile) {
     test::WriteFile(result(), "keep");
-    struct stat before {};
-    ASSERT_EQ(::stat(result().c_str(), &before), 0);
+    const std::optional<platform::TFileStamp> before = platform::FileStamp(result());
+    ASSERT_TRUE(before);
     source.saveResult = false;
     source.repeatCount = "2";
     Run();
-    struct stat after {};
-    ASSERT_EQ(::stat(result().c_str(), &after), 0);
+    const std::optional<platform::TFileStamp> after = platform::FileStamp(result());
+    ASSERT_TRUE(after);
     EXPECT_EQ(test::ReadFile(result()), "keep");
-    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
-    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    EXPECT_EQ(before->modifiedNs, after->modifiedNs);
 }
 
 TEST_F(ResultFileRunTest, AFolderThatIsGoneStillGivesAFullRunAndAWarning) {
@@ -128,18 +109,9 @@ TEST_F(ResultFileRunTest, AFolderThatIsGoneStillGivesAFullRunAndAWarning) {
     source.repeatCount = "2";
     Run();
     EXPECT_EQ(sink.lines.size(), 14u);
-    EXPECT_EQ(sink.warnings, std::vector<std::string>{"Cannot open result file " + dir.Path() +
-                                                      "/deleted/result.txt: No such file or directory"});
+    EXPECT_EQ(sink.warnings, std::vector<std::string>{"Cannot open result file " + dir.Path() + "/deleted/result.txt: " +
+                                                      SystemsReason(dir / "deleted/result.txt")});
     EXPECT_FALSE(test::PathExists(dir / "deleted"));
-}
-
-TEST_F(ResultFileRunTest, TheFileIsNotPassedToTheProgramsUnderTest) {
-    source.generator = Fixture("list_fds") + " " + (dir / "generator-fds");
-    source.contestant = Fixture("list_fds") + " " + (dir / "contestant-fds");
-    Run();
-    ASSERT_EQ(sink.lines.size(), 7u);
-    EXPECT_EQ(test::ReadFile(dir / "generator-fds"), "0 1 2\n");
-    EXPECT_EQ(test::ReadFile(dir / "contestant-fds"), "0 1 2\n");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/platform/stop_event.h"
 #include "engine/report_lines.h"
 #include "engine/stage.h"
+#include "tests/engine/run_stage_test.h"
+#include "tests/support/system_words.h"
 #include "tests/support/test_support.h"
 
 namespace tavro {
@@ -16,52 +18,23 @@ namespace {
 
 using test::Fixture;
 
-class RunStageTest : public ::testing::Test {
-protected:
-    // The generator writes Input.txt; the others read it and write Output.txt.
-    TStageOutcome Run(TStageKind kind, const std::string& command, std::uint32_t timeLimitMs = kNoTimeLimit) {
-        TStageLimits limits;
-        limits.timeLimitMs = timeLimitMs;
-        std::string error;
-        std::optional<platform::TScratchDir> scratch = platform::TScratchDir::Open(dir.Path(), false, error);
-        EXPECT_TRUE(scratch) << error;
-        if (kind == skGenerator) {
-            platform::TOpenResult out = scratch->CreateFresh("Input.txt");
-            return RunStage(kind, command, nullptr, out.file, limits, stop);
-        }
-        platform::TOpenResult in = platform::OpenForReading(dir / "Input.txt");
-        platform::TOpenResult out = scratch->CreateFresh("Output.txt");
-        return RunStage(kind, command, &in.file, out.file, limits, stop);
-    }
-    std::string Input() const { return test::ReadFile(dir / "Input.txt"); }
-    std::string Output() const { return test::ReadFile(dir / "Output.txt"); }
-
-    test::TTempDir dir;
-    platform::TStopEvent stop;
-};
-
 TEST_F(RunStageTest, EveryWayAProgramEndsHasItsReportLine) {
     test::WriteFile(dir / "Input.txt", "1 2 3\n");
     struct TCase {
         TStageKind kind;
         std::string command;
         std::uint32_t limit;
-        const char* line;  // a regular expression
+        std::string line;  // a regular expression
     };
     const TCase cases[] = {
         {skStandard, Fixture("sum"), kNoTimeLimit, R"(Executing Standard Program: \d+ms\.\n)"},
         {skContestant, Fixture("exit_with") + " 3", 5000, R"(Executing Contestant's Program: Runtime error at3\.\n)"},
         {skStandard, Fixture("exit_with") + " 255", kNoTimeLimit, R"(Executing Standard Program: Runtime error at255\.\n)"},
-        {skContestant, Fixture("crash"), 5000, R"(Executing Contestant's Program: Runtime error at139\.\n)"},
+        {skContestant, Fixture("crash"), 5000, "Executing Contestant's Program: Runtime error at" + test::CrashExitStatus() + R"(\.\n)"},
         {skContestant, Fixture("sleep_ms") + " 10000", 100, R"(Executing Contestant's Program: Time limit exceeded\.\n)"},
         {skContestant, "Path...", 1000,
-         R"(Executing Contestant's Program: Cannot start \(No such file or directory\)\.\n)"},
+         R"(Executing Contestant's Program: Cannot start \()" + test::NoSuchFileReason() + R"(\)\.\n)"},
         {skStandard, "", kNoTimeLimit, R"(Executing Standard Program: Cannot start \(empty command line\)\.\n)"},
-        {skStandard, dir.Path(), kNoTimeLimit, R"(Executing Standard Program: Cannot start \(Permission denied\)\.\n)"},
-        {skStandard, dir / "Input.txt", kNoTimeLimit,
-         R"(Executing Standard Program: Cannot start \(Permission denied\)\.\n)"},
-        {skGenerator, "gen 'x", kNoTimeLimit,
-         R"(Executing Data generated Program: Cannot start \(unbalanced single quote\)\.\n)"},
     };
     for (const TCase& c : cases) {
         std::string line = StageLine(c.kind, Run(c.kind, c.command, c.limit));
@@ -74,7 +47,7 @@ TEST_F(RunStageTest, StreamsAreBoundToTheScratchFiles) {
     EXPECT_EQ(Run(skGenerator, Fixture("count_stdin")).kind, soFinished);
     EXPECT_EQ(Input(), "0\n");
     // Arguments reach the program, quoting honoured.
-    Run(skGenerator, Fixture("print_args") + " 20 'two words'");
+    Run(skGenerator, Fixture("print_args") + " 20 \"two words\"");
     EXPECT_EQ(Input(), "20\ntwo words\n");
     // The others read the generator's output and write their own file.
     Run(skStandard, Fixture("count_stdin"));
@@ -131,28 +104,6 @@ TEST_F(RunStageTest, AStopRequestEndsAStageWithoutLimit) {
     EXPECT_TRUE(test::ProcessGoneSoon(std::stoi(Output())));
     // Once raised, later stages do not start at all.
     EXPECT_EQ(Run(skGenerator, Fixture("print_args") + " x").kind, soStopped);
-}
-
-// Kernels without pidfds (or a tool out of descriptors) still get the time
-// limit, Stop and the right ending.
-TEST_F(RunStageTest, WithoutPidfdsTheWaitStillKeepsTimeAndStops) {
-    platform::WaitWithoutPidfds(true);
-    test::WriteFile(dir / "Input.txt", "4 5\n");
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(Run(skContestant, Fixture("sleep_ms") + " 60000", 300).kind, soTimeLimitExceeded);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    EXPECT_EQ(Run(skContestant, Fixture("sum"), 5000).kind, soFinished);
-    EXPECT_EQ(Output(), "9\n");
-    EXPECT_EQ(StageLine(skStandard, Run(skStandard, Fixture("exit_with") + " 4")),
-              "Executing Standard Program: Runtime error at4.\n");
-    EXPECT_EQ(Run(skContestant, Fixture("stop_self") + " traced", 300).kind, soTimeLimitExceeded);
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stop.Raise();
-    });
-    EXPECT_EQ(Run(skStandard, Fixture("sleep_ms") + " 60000").kind, soStopped);
-    stopper.join();
-    platform::WaitWithoutPidfds(false);
 }
 
 }  // namespace

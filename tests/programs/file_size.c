@@ -5,7 +5,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     struct stat st;
     long long size = stat(argv[1], &st) == 0 ? (long long)st.st_size : -1;
-    FILE* log = fopen(argv[2], "a");
+    FILE* log = fopen(argv[2], "ab");
     if (!log) return 3;
     fprintf(log, "%lld\n", size);
     fclose(log);

@@ -1,0 +1,13 @@
+#include "tests/support/system_words.h"
+
+#include <windows.h>
+
+#include "engine/platform/wide_text_win32.h"
+
+namespace tavro::test {
+
+// STATUS_ACCESS_VIOLATION, printed as a signed 32-bit number.
+std::string CrashExitStatus() { return "-1073741819"; }
+std::string NoSuchFileReason() { return platform::SystemMessage(ERROR_FILE_NOT_FOUND); }
+
+}  // namespace tavro::test

@@ -143,6 +143,14 @@ LRESULT TReportWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // Closing only hides it: it shows the run, which goes on.
         ShowWindow(window_, SW_HIDE);
         return 0;
+    case WM_CTLCOLORSTATIC:
+        // The read-only text boxes keep the look of text boxes.
+        if (reinterpret_cast<HWND>(lParam) == Findings || reinterpret_cast<HWND>(lParam) == Details) {
+            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_REPORT_FAILING && HIWORD(wParam) == LBN_SELCHANGE)
             ShowFailingRound(static_cast<int>(SendMessageW(FailingRounds, LB_GETCURSEL, 0, 0)));

@@ -10,3 +10,9 @@ set(TAVRO_TEST_PATH_PREFIX Z:)
 # Tests are listed when CTest runs them, not while building: the build then
 # starts no Windows program at all.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+# The prefix is made while building: its first start takes longer than a test
+# may wait to be listed.
+add_custom_command(OUTPUT ${TAVRO_WINEPREFIX}/system.reg
+  COMMAND ${CMAKE_BINARY_DIR}/wine-run cmd /c exit
+  COMMENT "Making the Wine prefix the tests run in")
+add_custom_target(wineprefix ALL DEPENDS ${TAVRO_WINEPREFIX}/system.reg)

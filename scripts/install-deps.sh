@@ -11,6 +11,9 @@ packages=(
   # The toolchains of the source languages tavro builds and runs, each tested,
   # and GNU parallel for the README's scale-out example.
   python3 default-jdk-headless parallel
+  # The Windows build (mingw-w64, the -posix compilers for std::thread) and
+  # Wine to run its tests.
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

@@ -49,7 +49,7 @@ int wmain(int argc, wchar_t** argv) {
         HWND compare = GetDlgItem(window, IDC_BUTTON4);
         SendMessageW(compare, BM_CLICK, 0, 0);
         // The caption reads "Stop" while the run goes on.
-        for (int i = 0; i < 6000 && TextOf(compare) != L"Compare!"; ++i) Sleep(10);
+        for (int i = 0; i < 600 && TextOf(compare) != L"Compare!"; ++i) Sleep(100);
         if (TextOf(compare) != L"Compare!") {
             std::fprintf(stderr, "window_probe: the run did not end\n");
             return 1;

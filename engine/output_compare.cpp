@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace tavro {
 
@@ -99,30 +101,45 @@ bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFi
 
 namespace {
 
-// Read buffers wait here between comparisons, per thread: a fresh pair every
-// round would have the allocator hand the memory back to the system and fault
-// it in again, which costs more than the comparison of small outputs.
-std::vector<std::vector<unsigned char>>& SpareBuffers() {
-    thread_local std::vector<std::vector<unsigned char>> spare;
+// Read buffers wait here between comparisons: a fresh pair every round would
+// have the allocator hand the memory back to the system and fault it in
+// again, which costs more than the comparison of small outputs. One store for
+// all threads, not one per thread: a thread's own would be destroyed as the
+// thread ends, which the static MinGW runtime gets wrong (it frees the
+// thread's storage first, and the destructor then frees freed memory).
+struct TSpareBuffers {
+    std::mutex mutex;
+    std::vector<std::vector<unsigned char>> buffers;
+};
+
+TSpareBuffers& SpareBuffers() {
+    static TSpareBuffers spare;
     return spare;
 }
 
 std::vector<unsigned char> TakeBuffer(std::size_t size) {
-    auto& spare = SpareBuffers();
-    for (auto it = spare.begin(); it != spare.end(); ++it) {
-        if (it->size() != size) continue;
-        std::vector<unsigned char> buffer = std::move(*it);
-        spare.erase(it);
-        return buffer;
+    TSpareBuffers& spare = SpareBuffers();
+    {
+        const std::lock_guard lock(spare.mutex);
+        for (auto it = spare.buffers.begin(); it != spare.buffers.end(); ++it) {
+            if (it->size() != size) continue;
+            std::vector<unsigned char> buffer = std::move(*it);
+            spare.buffers.erase(it);
+            return buffer;
+        }
     }
     return std::vector<unsigned char>(size);
 }
 
 void GiveBack(std::vector<unsigned char>& buffer) {
-    constexpr std::size_t kKept = 4;
+    // Two a worker, for as many workers as a run is likely to have.
+    constexpr std::size_t kKept = 16;
     if (buffer.empty()) return;
-    auto& spare = SpareBuffers();
-    if (spare.size() < kKept) spare.push_back(std::move(buffer));
+    TSpareBuffers& spare = SpareBuffers();
+    {
+        const std::lock_guard lock(spare.mutex);
+        if (spare.buffers.size() < kKept) spare.buffers.push_back(std::move(buffer));
+    }
     buffer = {};
 }
 

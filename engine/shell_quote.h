@@ -1,5 +1,5 @@
 // Writing words back as command-line text that splits into exactly them again,
-// both for the tool's own splitting and for a POSIX shell.
+// both for the tool's own splitting and for the user's shell.
 #pragma once
 
 #include <string>
@@ -7,11 +7,10 @@
 
 namespace tavro {
 
-// For a shell: the word as typed, or in single quotes when it holds anything
-// but letters, digits and _ - + . , / : = @ % ^ (braces are quoted, as a
-// shell would expand {1..5}).
-std::string QuoteWord(const std::string& word);
-// The words quoted for a shell and joined by single blanks.
+// The words quoted for the user's shell and joined by single blanks: as typed,
+// or in single quotes when a word holds anything but letters, digits and
+// _ - + . , / : = @ % ^ (braces are quoted, as a shell would expand {1..5});
+// on Windows in the C runtime's double quotes.
 std::string JoinQuoted(const std::vector<std::string>& words);
 
 // The same for tavro's own command lines, which expand nothing and follow the

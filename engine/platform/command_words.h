@@ -19,4 +19,9 @@ TCommandWords SplitCommandWords(const std::string& text);
 // each as it is when it needs no quoting; braces stay bare.
 std::string JoinCommandWords(const std::vector<std::string>& words);
 
+// The words as a line to paste into the user's shell: a POSIX shell's single
+// quotes (braces quoted, as a shell would expand {1..5}); on Windows the C
+// runtime's double quotes, which cmd and PowerShell both pass on.
+std::string JoinForShell(const std::vector<std::string>& words);
+
 }  // namespace tavro::platform

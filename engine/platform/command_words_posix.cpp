@@ -72,4 +72,28 @@ std::string JoinCommandWords(const std::vector<std::string>& words) {
     return out;
 }
 
+namespace {
+
+bool IsShellPlain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_-+.,/:=@%^").find(c) != std::string_view::npos;
+}
+
+std::string QuoteForShell(const std::string& word) {
+    bool plain = !word.empty();
+    for (char c : word) plain = plain && IsShellPlain(c);
+    if (plain) return word;
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+std::string JoinForShell(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) out += (out.empty() ? "" : " ") + QuoteForShell(word);
+    return out;
+}
+
 }  // namespace tavro::platform

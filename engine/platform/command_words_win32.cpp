@@ -111,4 +111,6 @@ std::string JoinCommandWords(const std::vector<std::string>& words) {
     return out;
 }
 
+std::string JoinForShell(const std::vector<std::string>& words) { return JoinCommandWords(words); }
+
 }  // namespace tavro::platform

@@ -54,7 +54,7 @@ TEST(ProcessWindowsTest, TheDrainKeepsTheStartAndNeverHoldsTheWaitUp) {
     EXPECT_EQ(flood.status, TWaitStatus::Ended);
     EXPECT_EQ(flood.end.exitCode, 1u);
     EXPECT_EQ(flood.stderrText.size(), 100u);
-    EXPECT_EQ(flood.stderrText.rfind("wrong answer: flood follows\r\n", 0), 0u);
+    EXPECT_EQ(flood.stderrText.rfind("wrong answer: flood follows\n", 0), 0u);
     // A descendant that keeps the pipe open for a minute: the wait ends with the program.
     TDrainedRun left = RunDrained({}, {Fixture("linger"), dir / "late", "60000", "wait"}, 0, dir);
     EXPECT_EQ(left.status, TWaitStatus::Ended);
@@ -66,10 +66,10 @@ TEST(ProcessWindowsTest, WordsTheToolAddsAreQuotedAfterTheTypedText) {
     const std::string typed = Fixture("print_args") + " \"typed words\"";
     TDrainedRun run = RunDrained(typed, {Fixture("print_args"), "typed words", "in put.txt", "a\"b", "c:\\dir\\", ""},
                                  2, dir);
-    EXPECT_EQ(run.stdoutText, "typed words\r\nin put.txt\r\na\"b\r\nc:\\dir\\\r\n\r\n");
+    EXPECT_EQ(run.stdoutText, "typed words\nin put.txt\na\"b\nc:\\dir\\\n\n");
     // Nothing typed: every word is quoted, the program's too.
     run = RunDrained({}, {Fixture("print_args"), "two words"}, 0, dir);
-    EXPECT_EQ(run.stdoutText, "two words\r\n");
+    EXPECT_EQ(run.stdoutText, "two words\n");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(RunStageWindowsTest, ArgumentsReachTheProgramByTheCRuntimesRules) {
     test::WriteFile(dir / "Input.txt", "");
     // The C runtime's rules, not the POSIX shell's: single quotes are no quotes.
     Run(skStandard, Fixture("print_args") + " 20 \"two words\" 'x y' a\\\"b");
-    EXPECT_EQ(Output(), "20\r\ntwo words\r\n'x\r\ny'\r\na\"b\r\n");
+    EXPECT_EQ(Output(), "20\ntwo words\n'x\ny'\na\"b\n");
 }
 
 TEST_F(RunStageWindowsTest, OnlyTheStandardHandlesReachTheProgram) {
@@ -88,7 +88,7 @@ TEST_F(RunStageWindowsTest, OnlyTheStandardHandlesReachTheProgram) {
     ASSERT_NE(open, INVALID_HANDLE_VALUE);
     Run(skStandard, Fixture("handle_open") + " " + std::to_string(reinterpret_cast<INT_PTR>(open)));
     ::CloseHandle(open);
-    EXPECT_EQ(Output(), "0\r\n");
+    EXPECT_EQ(Output(), "0\n");
 }
 
 TEST_F(RunStageWindowsTest, UserTimeIsCpuTimeNotWaitingTime) {

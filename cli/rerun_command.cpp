@@ -41,7 +41,8 @@ std::string RerunCommand(const std::vector<std::string>& arguments, std::optiona
     }
     if (seed) kept.insert(kept.end(), {"--seed", std::to_string(*seed)});
     kept.insert(kept.end(), {"--first-round", std::to_string(round), "--rounds", "1", "--explain"});
-    return JoinQuoted(kept);
+    // Pasted back into the system's own shell, so quoted by its rules.
+    return JoinQuotedForCommandLine(kept);
 }
 
 }  // namespace tavro::cli

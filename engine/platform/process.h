@@ -36,6 +36,12 @@ struct TSpawnRequest {
     // Writing to a pipe nobody reads fails with an error instead of killing
     // the program: for a judge that must outlive the program it talks to.
     bool ignoreBrokenPipe = false;
+    // The folder the program starts in; empty: the tool's own. argv[0] is
+    // still looked up from the tool's folder and PATH.
+    std::string workingDirectory;
+    // "NAME=value" settings over the tool's environment for the program
+    // (where the system has no empty variables, an empty value removes it).
+    std::vector<std::string> environment;
 };
 
 inline constexpr std::uint64_t kUnlimitedStack = ~std::uint64_t{0};

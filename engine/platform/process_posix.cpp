@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <linux/close_range.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -64,6 +66,23 @@ int PidfdOpen(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
+// The tool's environment with `settings` ("NAME=value") over it, null-ended.
+// A later setting of a name wins over an earlier one.
+std::vector<char*> EnvironmentWith(const std::vector<std::string>& settings) {
+    auto setLater = [&](std::string_view entry, std::size_t from) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);  // with its '='
+        return std::any_of(settings.begin() + static_cast<std::ptrdiff_t>(from), settings.end(),
+                           [&](const std::string& s) { return std::string_view(s).starts_with(name); });
+    };
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry; ++entry)
+        if (!setLater(*entry, 0)) envp.push_back(*entry);
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        if (!setLater(settings[i], i + 1)) envp.push_back(const_cast<char*>(settings[i].c_str()));
+    envp.push_back(nullptr);
+    return envp;
+}
+
 // What the vfork child needs, worked out before the fork.
 struct TChildSetup {
     pid_t parent;
@@ -98,7 +117,7 @@ void SetLimit(int resource, std::uint64_t bytes) {
 // Runs in the vfork child, which shares the parent's memory: only
 // async-signal-safe calls, no allocation, never returns.
 [[noreturn]] void ExecChild(const TSpawnRequest& request, const TChildSetup& setup, char* const* argv,
-                            const std::vector<const char*>& candidates, volatile int* execErrno) {
+                            char* const* envp, const std::vector<const char*>& candidates, volatile int* execErrno) {
     ::setpgid(0, 0);
     // Into the stage's cgroup before anything of the program runs.
     if (setup.joinFd >= 0 && ::write(setup.joinFd, "0", 1) != 1) {
@@ -115,6 +134,10 @@ void SetLimit(int resource, std::uint64_t bytes) {
     }
     // Only the three standard streams reach the program, whatever else is open.
     ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0) {
+        *execErrno = errno;
+        ::_exit(127);
+    }
     if (request.addressSpaceBytes) SetLimit(RLIMIT_AS, request.addressSpaceBytes);
     if (request.fileSizeBytes) SetLimit(RLIMIT_FSIZE, request.fileSizeBytes);
     if (request.stackBytes) {
@@ -143,7 +166,7 @@ void SetLimit(int resource, std::uint64_t bytes) {
     ::sigprocmask(SIG_SETMASK, &empty, nullptr);
     int error = ENOENT;
     for (const char* candidate : candidates) {
-        ::execve(candidate, argv, environ);
+        ::execve(candidate, argv, envp);
         // Like execvp: a later directory may still hold a runnable one.
         if (errno != ENOENT && errno != ENOTDIR) error = errno;
         if (errno == ENOEXEC || errno == ENOMEM || errno == E2BIG || errno == ETXTBSY) break;
@@ -198,6 +221,8 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     std::vector<std::string> candidateStore = ExecCandidates(request.argv[0]);
     std::vector<const char*> candidates;
     for (const std::string& c : candidateStore) candidates.push_back(c.c_str());
+    // Made before the fork: the child may not allocate.
+    std::vector<char*> envp = EnvironmentWith(request.environment);
 
     error = PrepareForRuns();
     if (!error.empty()) return std::nullopt;
@@ -217,7 +242,7 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     ::pthread_sigmask(SIG_SETMASK, &all, &original);
     volatile int execErrno = 0;
     pid_t pid = ::vfork();
-    if (pid == 0) ExecChild(request, setup, argv.data(), candidates, &execErrno);
+    if (pid == 0) ExecChild(request, setup, argv.data(), envp.data(), candidates, &execErrno);
     int forkErrno = errno;
     if (pid > 0) RegisterLeaderLocked(pid);
     spawnLock.unlock();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cwchar>
+#include <cwctype>
 #include <vector>
 
 namespace tavro::platform {
@@ -65,6 +67,37 @@ std::wstring CommandLineOf(const TSpawnRequest& request) {
         AppendQuoted(line, Widen(request.argv[i]));
     }
     return line;
+}
+
+// The tool's environment block with `settings` ("NAME=value") over it, names
+// compared without case as Windows does; empty when there are none, so the
+// program gets the tool's own. An empty value removes the variable.
+std::wstring EnvironmentBlockWith(const std::vector<std::string>& settings) {
+    if (settings.empty()) return {};
+    auto nameOf = [](const std::wstring& entry) {
+        // A leading '=' belongs to the name ("=C:=C:\\dir", the drives' folders).
+        std::wstring name = entry.substr(0, entry.find(L'=', 1));
+        for (wchar_t& c : name) c = static_cast<wchar_t>(::towupper(c));
+        return name;
+    };
+    std::vector<std::wstring> entries;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = block; *entry; entry += std::wcslen(entry) + 1) entries.emplace_back(entry);
+        ::FreeEnvironmentStringsW(block);
+    }
+    for (const std::string& setting : settings) {
+        std::wstring wide = Widen(setting);
+        const std::wstring name = nameOf(wide);
+        std::erase_if(entries, [&](const std::wstring& e) { return nameOf(e) == name; });
+        if (wide.size() > wide.find(L'=') + 1) entries.push_back(std::move(wide));
+    }
+    // The system expects the block sorted by name.
+    std::sort(entries.begin(), entries.end(),
+              [&](const std::wstring& a, const std::wstring& b) { return nameOf(a) < nameOf(b); });
+    std::wstring block;
+    for (const std::wstring& e : entries) block += e + L'\0';
+    block += L'\0';
+    return block;
 }
 
 // The system's message, with the program put where it names "%1".
@@ -265,12 +298,16 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     startup.lpAttributeList = attributes;
 
     std::wstring commandLine = CommandLineOf(request);  // CreateProcessW may write into it
+    std::wstring environment = EnvironmentBlockWith(request.environment);
+    const std::wstring folder = Widen(request.workingDirectory);
     PROCESS_INFORMATION info{};
     // Suspended until it is in its job. A process group of its own, as on
     // POSIX systems: the Ctrl+C that stops the tool does not reach it.
-    const DWORD flags = CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP;
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                          &startup.StartupInfo, &info)) {
+    const DWORD flags =
+        CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT;
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
+                          environment.empty() ? nullptr : environment.data(),
+                          folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info)) {
         error = CannotStartMessage(::GetLastError(), request.argv[0]);
         return std::nullopt;
     }

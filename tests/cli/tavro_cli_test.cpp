@@ -1,31 +1,13 @@
+// tavro's report, exit codes and options, through the real binary.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <thread>
-
-#include "engine/platform/files.h"
-#include "engine/platform/process.h"
-#include "tests/cli/tavro_runner.h"
+#include "tests/cli/tavro_cli_test.h"
+#include "tests/support/system_words.h"
 
 namespace tavro {
 namespace {
 
 using test::Fixture;
-
-class TavroCliTest : public ::testing::Test {
-protected:
-    platform::TChildProcess Start(const std::vector<std::string>& args) { return tavro.Start(args); }
-    test::TCliResult Run(const std::vector<std::string>& args) { return tavro.Run(args); }
-    std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"),
-                                         "--sol", contestant};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    }
-
-    test::TTavroRunner tavro;
-    const test::TTempDir& dir = tavro.Dir();
-};
 
 TEST_F(TavroCliTest, PrintsTheReportAndExitsZeroWhenAllIsTheSame) {
     test::TCliResult r = Run(Args(Fixture("sum"), {"--rounds", "2"}));
@@ -83,26 +65,8 @@ TEST_F(TavroCliTest, SaveResultWritesTheBlocksOrSaysWhyNot) {
     test::TCliResult failed = Run(Args(Fixture("sum"), {"--save-result", "out/res.txt"}));
     // The rounds all run, but what was asked for was not done.
     EXPECT_EQ(failed.exitCode, 1u);
-    EXPECT_EQ(failed.err, "tavro: Cannot open result file out/res.txt: No such file or directory\n");
+    EXPECT_EQ(failed.err, "tavro: Cannot open result file out/res.txt: " + test::NoSuchFolderReason() + "\n");
     EXPECT_EQ(std::count(failed.out.begin(), failed.out.end(), '\n'), 7);
-}
-
-TEST_F(TavroCliTest, InterruptStopsCleanly) {
-    platform::TChildProcess child =
-        Start(Args(Fixture("linger") + " " + (dir / "late") + " 60000", {"--rounds", "5", "--time-limit", "-1"}));
-    // Let it reach the contestant (the tool names it too), then press Ctrl-C.
-    auto reached = [&] {
-        for (int pid : test::ProcessesMentioning(dir / "late"))
-            if (pid != child.Id()) return true;
-        return false;
-    };
-    for (int i = 0; i < 500 && !reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(reached());
-    ::kill(static_cast<pid_t>(child.Id()), SIGINT);
-    child.Wait(std::nullopt, -1);
-    EXPECT_EQ(child.KillGroupAndReap().exitCode, 130u);
-    EXPECT_FALSE(test::PathExists(dir / "Temp"));
-    EXPECT_EQ(test::ProcessesLeftMentioning(dir / "late"), std::vector<int>{});
 }
 
 }  // namespace

@@ -10,51 +10,54 @@ namespace tavro::test {
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-platform::TChildProcess StartShell(const std::string& command, int stdoutHandle = -1) {
-    platform::TOpenResult null = platform::OpenForReading("/dev/null");
-    platform::TSpawnRequest request;
-    request.argv = {"/bin/sh", "-c", command};
-    request.stdinHandle = null.file.Native();
-    request.stdoutHandle = stdoutHandle >= 0 ? stdoutHandle : null.file.Native();
-    std::string error;
-    auto child = platform::TChildProcess::Spawn(request, error);
-    if (!child) throw std::runtime_error(error);
-    return std::move(*child);
+platform::TFileHandle CreateOrThrow(const std::string& path) {
+    platform::TOpenResult opened = platform::CreateForWriting(path);
+    if (!opened.error.empty()) throw std::runtime_error(path + ": " + opened.error);
+    return std::move(opened.file);
 }
 
 }  // namespace
 
-platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args, const TStartOptions& how) const {
-    std::string command = "exec";
-    for (const std::string& setting : how.env) command += " env " + Quote(setting);
-    for (const std::string& w : how.wrapper) command += " " + Quote(w);
-    command += " " + Quote(TAVRO_CLI);
-    for (const std::string& a : args) command += " " + Quote(a);
-    if (how.stdoutHandle < 0) command += " >out.txt";
-    command += how.appendStderr ? " 2>>err.txt" : " 2>err.txt";
-    return StartShell(ShellPrefix() + command, how.stdoutHandle);
-}
-
-std::string TTavroRunner::ShellPrefix() const {
+platform::TChildProcess TTavroRunner::Spawn(platform::TSpawnRequest request, platform::TNativeHandle stdoutHandle,
+                                            bool appendStderr) const {
+    platform::TOpenResult null = platform::OpenNullDevice(false);
+    if (!null.error.empty()) throw std::runtime_error("null device: " + null.error);
+    platform::TFileHandle out;
+    if (stdoutHandle == platform::kNoHandle) {
+        out = CreateOrThrow(dir_ / "out.txt");
+        stdoutHandle = out.Native();
+    }
+    // Appending: the earlier text written back, so the program goes on after it.
+    const std::string earlier = appendStderr && PathExists(dir_ / "err.txt") ? ReadFile(dir_ / "err.txt") : "";
+    platform::TFileHandle err = CreateOrThrow(dir_ / "err.txt");
+    if (!platform::WriteAll(err.Native(), earlier.data(), earlier.size()))
+        throw std::runtime_error("cannot write err.txt");
+    request.stdinHandle = null.file.Native();
+    request.stdoutHandle = stdoutHandle;
+    request.stderrHandle = err.Native();
+    request.workingDirectory = dir_.Path();
     // The build cache goes to the test's folder, never the user's home.
-    std::string prefix = "cd " + Quote(dir_.Path()) + " && export XDG_CACHE_HOME=" + Quote(dir_ / "cache");
-    for (const std::string& assignment : environment_) prefix += " " + assignment;
-    return prefix + " && ";
+    std::vector<std::string> environment{"XDG_CACHE_HOME=" + (dir_ / "cache")};
+    environment.insert(environment.end(), environment_.begin(), environment_.end());
+    environment.insert(environment.end(), request.environment.begin(), request.environment.end());
+    request.environment = std::move(environment);
+    std::string error;
+    auto child = platform::TChildProcess::Spawn(request, error);
+    if (!child) throw std::runtime_error(request.argv[0] + ": " + error);
+    return std::move(*child);
 }
 
-TCliResult TTavroRunner::RunShell(const std::string& commandLine) const {
-    platform::TChildProcess child = StartShell(ShellPrefix() + commandLine + " >out.txt 2>err.txt");
-    return Finish(child);
+platform::TChildProcess TTavroRunner::Start(const std::vector<std::string>& args, const TStartOptions& how) const {
+    platform::TSpawnRequest request;
+    request.argv = how.wrapper;
+    request.argv.push_back(TAVRO_CLI);
+    request.argv.insert(request.argv.end(), args.begin(), args.end());
+    request.environment = how.env;
+    return Spawn(std::move(request), how.stdoutHandle, how.appendStderr);
 }
 
 TCliResult TTavroRunner::Finish(platform::TChildProcess& child) const {
-    child.Wait(std::nullopt, -1);
+    child.Wait(std::nullopt, platform::kNoHandle);
     std::uint32_t code = child.KillGroupAndReap().exitCode;
     return {code, ReadFile(dir_ / "out.txt"), ReadFile(dir_ / "err.txt")};
 }

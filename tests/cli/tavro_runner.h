@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/native_handle.h"
 #include "engine/platform/process.h"
 #include "tests/support/test_support.h"
 
@@ -19,7 +20,7 @@ struct TCliResult {
 struct TStartOptions {
     std::vector<std::string> wrapper;  // a program tavro is started through
     std::vector<std::string> env;      // NAME=VALUE settings
-    int stdoutHandle = -1;                 // else out.txt in the folder
+    platform::TNativeHandle stdoutHandle = platform::kNoHandle;  // else out.txt in the folder
     bool appendStderr = false;         // to err.txt as it is, instead of emptying it
 };
 
@@ -29,7 +30,8 @@ public:
     platform::TChildProcess Start(const std::vector<std::string>& args, const TStartOptions& how = {}) const;
     TCliResult Run(const std::vector<std::string>& args) const;
     TCliResult Finish(platform::TChildProcess& child) const;
-    // A shell command line, such as one tavro printed, run in the folder.
+    // A command line, such as one tavro printed, run in the folder by the
+    // system's shell (sh, or cmd.exe on Windows).
     TCliResult RunShell(const std::string& commandLine) const;
     // Variables set for every tavro started from now on ("NAME=value").
     void SetEnvironment(std::vector<std::string> assignments) { environment_ = std::move(assignments); }
@@ -37,7 +39,9 @@ public:
     const TTempDir& Dir() const { return dir_; }
 
 private:
-    std::string ShellPrefix() const;
+    // Starts the request in the folder, with the settings added, no input,
+    // and standard error into err.txt.
+    platform::TChildProcess Spawn(platform::TSpawnRequest request, platform::TNativeHandle stdoutHandle, bool appendStderr) const;
 
     TTempDir dir_;
     std::vector<std::string> environment_;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/cli/tavro_runner.h"
+#include "tests/support/system_words.h"
 
 namespace tavro {
 namespace {
@@ -80,8 +81,8 @@ TEST_F(TavroStressTest, AFailingReferenceIsNamed) {
     test::TCliResult r = Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("crash"), "--sol", Fixture("crash"),
                               "--rounds", "5", "--stop-on-failure"});
     EXPECT_EQ(test::CountLines(r.out), 13u) << r.out;
-    EXPECT_NE(r.out.find("Failure in round 1: the standard program failed: runtime error: killed by SIGSEGV "
-                         "(segmentation fault; a stack overflow?).\n"),
+    EXPECT_NE(r.out.find("Failure in round 1: the standard program failed: runtime error: " + test::CrashInWords() +
+                         ".\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Stopped at the first failure, round 1: the standard program failed.\n"), std::string::npos);
@@ -142,7 +143,7 @@ TEST_F(TavroStressTest, CheckersAndBuiltInComparisons) {
          "Compare result: Two programs output are different.\nChecker: expected 15, found 8\n"},
         {"print_args fail", "sum", {"--checker", checker},
          "Compare result: Checker failed (exit code 5).\n"},
-        {"print_args 3", "print_args ' 3 '", {"--compare", "tokens"},
+        {"print_args 3", "print_args \" 3 \"", {"--compare", "tokens"},
          "Compare result: Two programs output are the same.\n"},
         {"print_args 3", "print_args 3.0000001", {"--compare", "float:1e-6"},
          "Compare result: Two programs output are the same.\n"},

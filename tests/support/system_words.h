@@ -9,5 +9,9 @@ namespace tavro::test {
 std::string CrashExitStatus();
 // Why a program that does not exist cannot be started, in the system's words.
 std::string NoSuchFileReason();
+// Why a file in a folder that does not exist cannot be made.
+std::string NoSuchFolderReason();
+// The crash fixture's end in the tool's words.
+std::string CrashInWords();
 
 }  // namespace tavro::test

@@ -9,5 +9,7 @@ namespace tavro::test {
 // STATUS_ACCESS_VIOLATION, printed as a signed 32-bit number.
 std::string CrashExitStatus() { return "-1073741819"; }
 std::string NoSuchFileReason() { return platform::SystemMessage(ERROR_FILE_NOT_FOUND); }
+std::string NoSuchFolderReason() { return platform::SystemMessage(ERROR_PATH_NOT_FOUND); }
+std::string CrashInWords() { return "crashed: access violation (0xC0000005)"; }
 
 }  // namespace tavro::test

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "cli/extra_mode_options.h"
+#include "engine/platform/environment.h"
 #include "engine/convert.h"
 #include "engine/judge_limits.h"
 #include "engine/placeholders.h"
@@ -115,7 +116,7 @@ void Validate(TCliOptions& options, const std::string& seed, const std::string& 
 
 TParseOutcome ParseArguments(int argc, char** argv) {
     TCliOptions options;
-    options.arguments.assign(argv, argv + argc);
+    options.arguments = platform::ProgramArguments(argc, argv);
     std::string seedText, compare, genLimit, stdLimit;
     double memoryMb = 0, outputMb = 0;
     bool quiet = false, json = false;
@@ -196,7 +197,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
 
     try {
-        app.parse(argc, argv);
+        // CLI11 takes the arguments last first, without the program's name.
+        app.parse(std::vector<std::string>(options.arguments.rbegin(), options.arguments.rend() - 1));
         // Options not given keep the language's default.
         std::erase_if(options.compileTemplates, [](const auto& entry) { return entry.second.empty(); });
         std::erase_if(options.runTemplates, [](const auto& entry) { return entry.second.empty(); });

@@ -9,6 +9,7 @@
 #include "engine/convert.h"
 #include "engine/placeholders.h"
 #include "engine/platform/containment.h"
+#include "engine/platform/files.h"
 #include "engine/platform/interrupts.h"
 #include "engine/platform/process.h"
 #include "engine/run_error.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     // Before any signal disposition changes: what the tool was started with
     // is what its programs get.
     tavro::platform::PrepareForRuns();
+    tavro::platform::UseBinaryStandardStreams();
     tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     tavro::cli::TCliOptions& options = *parsed.options;

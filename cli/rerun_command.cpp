@@ -41,8 +41,9 @@ std::string RerunCommand(const std::vector<std::string>& arguments, std::optiona
     }
     if (seed) kept.insert(kept.end(), {"--seed", std::to_string(*seed)});
     kept.insert(kept.end(), {"--first-round", std::to_string(round), "--rounds", "1", "--explain"});
-    // Pasted back into the system's own shell, so quoted by its rules.
-    return JoinQuotedForCommandLine(kept);
+    // Pasted back into the user's shell, so quoted by its rules (a POSIX
+    // shell would expand a bare {1..5}).
+    return JoinQuoted(kept);
 }
 
 }  // namespace tavro::cli

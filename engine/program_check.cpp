@@ -38,12 +38,14 @@ std::string MissingInterpreter(const std::string& head) {
 
 }  // namespace
 
-std::string WhyNotRunnable(const std::string& program) {
-    if (!platform::HoldsPath(program)) {
+std::string WhyNotRunnable(const std::string& typed) {
+    if (!platform::HoldsPath(typed)) {
+        const std::string& program = typed;
         if (platform::FindInPath(program)) return {};
         if (platform::IsRegularFile(program)) return "not found in PATH (the file here is " + platform::PathHere(program) + ")";
         return "not found in PATH";
     }
+    const std::string program = platform::ProgramFile(typed);
     if (!platform::Exists(program)) return "no such file";
     if (platform::IsDirectory(program)) return "is a folder, not a program";
     if (!platform::IsExecutableFile(program))

@@ -3,8 +3,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavro::platform {
+
+// The tool's own arguments, its name first, in UTF-8 (on Windows read from
+// the wide command line: `argv` there is in the ANSI code page, which loses
+// what it cannot show).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The variable's value; nothing when it is not set.
 std::optional<std::string> EnvironmentValue(const char* name);

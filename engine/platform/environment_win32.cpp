@@ -3,8 +3,19 @@
 #include "engine/platform/wide_text_win32.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace tavro::platform {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide) return {argv, argv + argc};
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(Narrow(wide[i]));
+    ::LocalFree(wide);
+    return out;
+}
 
 std::optional<std::string> EnvironmentValue(const char* name) {
     // The wide environment: the C runtime's getenv() would hand out the ANSI

@@ -65,6 +65,10 @@ std::string CreatePipe(TFileHandle& readEnd, TFileHandle& writeEnd);
 // The system's null device, for reading or for writing.
 TOpenResult OpenNullDevice(bool forWriting);
 
+// Makes the tool's own standard output and error pass bytes as they are:
+// the report's lines end in "\n" on every system, never "\r\n" (Windows).
+void UseBinaryStandardStreams();
+
 // Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
 long ReadSome(TNativeHandle file, void* buffer, std::size_t size);
 // Writes all of `size` bytes unless an error stops it; returns whether all went out.

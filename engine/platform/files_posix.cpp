@@ -33,6 +33,8 @@ std::string ErrorText(int errnum) { return std::strerror(errnum); }
 
 std::string LastErrorText() { return std::strerror(errno); }
 
+void UseBinaryStandardStreams() {}
+
 namespace {
 
 TOpenResult OpenWith(const std::string& path, int flags, mode_t mode = 0) {

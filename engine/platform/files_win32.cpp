@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
 namespace tavro::platform {
 
 TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
@@ -29,6 +33,13 @@ void TFileHandle::Close() {
 std::string ErrorText(int errnum) { return SystemMessage(static_cast<DWORD>(errnum)); }
 
 std::string LastErrorText() { return SystemMessage(::GetLastError()); }
+
+void UseBinaryStandardStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+}
 
 namespace {
 

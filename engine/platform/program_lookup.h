@@ -18,6 +18,11 @@ std::string PathHere(const std::string& name);
 // The characters that separate a path's parts: "/" here, "\/" on Windows.
 const char* PathSeparators();
 
+// The file that starting the program `path` names runs: `path` itself, or on
+// Windows `path` + ".exe" when it has no extension and no such file exists,
+// as CreateProcess has it.
+std::string ProgramFile(const std::string& path);
+
 // Whether `path` is a regular file that the tool may execute.
 bool IsExecutableFile(const std::string& path);
 

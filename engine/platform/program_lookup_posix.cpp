@@ -12,6 +12,8 @@ std::string PathHere(const std::string& name) { return "./" + name; }
 
 const char* PathSeparators() { return "/"; }
 
+std::string ProgramFile(const std::string& path) { return path; }
+
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;

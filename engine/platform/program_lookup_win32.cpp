@@ -62,6 +62,11 @@ std::string PathHere(const std::string& name) { return ".\\" + name; }
 
 const char* PathSeparators() { return "\\/"; }
 
+std::string ProgramFile(const std::string& path) {
+    if (!ExtensionOf(path).empty() || IsRegularFile(path)) return path;
+    return path + ".exe";
+}
+
 bool IsExecutableFile(const std::string& path) {
     // Windows has no execute bit: a program is a file of a kind PATHEXT names.
     if (!IsRegularFile(path)) return false;

@@ -32,7 +32,8 @@ TEST(TavroDemoTest, TheBugIsFoundAtTheFirstFailureAndItsCaseKept) {
     // The kept input is the failing kind: all of its numbers negative.
     const std::string input = test::ReadFile(stem + ".in");
     const std::string numbers = input.substr(input.find('\n') + 1);
-    EXPECT_TRUE(std::regex_match(numbers, std::regex(R"((-\d+ )*-\d+\n)"))) << input;
+    // (The demo generator writes its lines in text mode: "\r\n" on Windows.)
+    EXPECT_TRUE(std::regex_match(numbers, std::regex(R"((-\d+ )*-\d+\r?\n)"))) << input;
     EXPECT_NE(test::ReadFile(stem + ".ans"), test::ReadFile(stem + ".out"));
     EXPECT_FALSE(test::PathExists(tavro.Dir() / "Temp"));
 }

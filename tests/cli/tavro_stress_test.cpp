@@ -109,7 +109,11 @@ TEST_F(TavroStressTest, LimitsPerProgram) {
     const TCase cases[] = {
         {{"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol", Fixture("memory_hog") + " 300",
           "--memory-limit", "64", "--time-limit", "-1"},
-         "Executing Contestant's Program: Memory limit exceeded.\n"},
+         test::PeakMemoryIsReported()
+             ? "Executing Contestant's Program: Memory limit exceeded.\n"
+             // Never a pass: said in words, and no verdict.
+             : "Executing Data generated Program: Cannot run (the system did not report the program's peak memory, "
+               "so the memory limit cannot be judged).\n"},
         {{"--gen", Fixture("write_bytes") + " 100000000", "--std", Fixture("sum"), "--sol", Fixture("sum"),
           "--output-limit", "1"},
          "Executing Data generated Program: Output limit exceeded.\n"},
@@ -124,9 +128,11 @@ TEST_F(TavroStressTest, LimitsPerProgram) {
         test::TCliResult r = Run(c.args);
         EXPECT_NE(r.out.find(c.line), std::string::npos) << c.line << "\ngot:\n" << r.out << r.err;
     }
-    // Under the limit nothing changes.
-    test::TCliResult fine = Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol",
-                                 Fixture("sum"), "--memory-limit", "64", "--output-limit", "1"});
+    // Under the limits nothing changes.
+    std::vector<std::string> fineArgs = {"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol",
+                                         Fixture("sum"), "--output-limit", "1"};
+    if (test::PeakMemoryIsReported()) fineArgs.insert(fineArgs.end(), {"--memory-limit", "64"});
+    test::TCliResult fine = Run(fineArgs);
     EXPECT_EQ(fine.exitCode, 0u) << fine.out;
 }
 

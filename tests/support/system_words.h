@@ -13,5 +13,8 @@ std::string NoSuchFileReason();
 std::string NoSuchFolderReason();
 // The crash fixture's end in the tool's words.
 std::string CrashInWords();
+// Whether the system tells a program's peak memory once it has ended; where
+// it does not (Wine), a memory limit is reported as one that cannot be judged.
+bool PeakMemoryIsReported();
 
 }  // namespace tavro::test

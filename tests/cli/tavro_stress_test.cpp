@@ -157,7 +157,12 @@ TEST_F(TavroStressTest, CheckersAndBuiltInComparisons) {
          "Compare result: Two programs output are different.\nFirst difference: "},
     };
     for (const TCase& c : cases) {
-        std::vector<std::string> args = {"--gen", Fixture(c.gen), "--std", Fixture("sum"), "--sol", Fixture(c.sol)};
+        // The fixture's name, then its arguments: the file's name ends in .exe on Windows.
+        const auto command = [](const std::string& text) {
+            const std::size_t blank = text.find(' ');
+            return blank == std::string::npos ? Fixture(text) : Fixture(text.substr(0, blank)) + text.substr(blank);
+        };
+        std::vector<std::string> args = {"--gen", command(c.gen), "--std", Fixture("sum"), "--sol", command(c.sol)};
         args.insert(args.end(), c.more.begin(), c.more.end());
         test::TCliResult r = Run(args);
         EXPECT_NE(r.out.find("ms.\n" + c.expected), std::string::npos) << c.sol << "\ngot:\n" << r.out << r.err;

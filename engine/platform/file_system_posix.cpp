@@ -52,27 +52,6 @@ std::optional<TFileStamp> FileStamp(const std::string& path) {
                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    TOpenResult in = OpenForReading(path);
-    if (!in.file.IsOpen()) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        long n = ReadSome(in.file.Native(), buffer, sizeof buffer);
-        if (n < 0) return std::nullopt;
-        if (n == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
-    TOpenResult out = CreateForWriting(path);
-    if (!out.file.IsOpen()) return out.error;
-    std::string error;
-    if (!WriteAll(out.file.Native(), bytes.data(), bytes.size(), &error)) return error;
-    return {};
-}
-
 std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {

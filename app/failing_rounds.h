@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_source.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::app {
 

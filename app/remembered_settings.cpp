@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/judge_limits.h"
+#include "engine/run/judge_limits.h"
 
 namespace tavro::app {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/failure_words.h"
-#include "engine/validator.h"
+#include "engine/report/failure_words.h"
+#include "engine/programs/validator.h"
 
 namespace tavro::app {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/run_source.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::app {
 

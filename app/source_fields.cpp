@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/build_cache.h"
-#include "engine/command_line.h"
-#include "engine/program_preparation.h"
-#include "engine/source_language.h"
+#include "engine/build/build_cache.h"
+#include "engine/programs/command_line.h"
+#include "engine/build/program_preparation.h"
+#include "engine/build/source_language.h"
 
 namespace tavro::app {
 

@@ -1,7 +1,7 @@
 #include "app/window_fields.h"
 
-#include "engine/judge_limits.h"
-#include "engine/option_conflicts.h"
+#include "engine/run/judge_limits.h"
+#include "engine/run/option_conflicts.h"
 
 namespace tavro::app {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run_options.h"
-#include "engine/run_source.h"
+#include "engine/run/run_options.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::app {
 

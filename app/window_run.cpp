@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/convert.h"
-#include "engine/placeholders.h"
+#include "engine/text/convert.h"
+#include "engine/programs/placeholders.h"
 #include "engine/platform/files.h"
 
 namespace tavro::app {

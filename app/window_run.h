@@ -21,8 +21,8 @@
 #include "app/report_queue.h"
 #include "app/run_tally.h"
 #include "app/window_fields.h"
-#include "engine/comparison_run.h"
-#include "engine/result_file.h"
+#include "engine/run/comparison_run.h"
+#include "engine/report/result_file.h"
 
 namespace tavro::app {
 

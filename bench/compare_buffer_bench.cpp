@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/contest_text.h"
-#include "engine/output_compare.h"
+#include "engine/compare/output_compare.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/output_compare.h"
+#include "engine/compare/output_compare.h"
 
 int main(int argc, char** argv) {
     bool ignoreSpace = false;

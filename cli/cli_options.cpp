@@ -8,10 +8,10 @@
 
 #include "cli/extra_mode_options.h"
 #include "engine/platform/environment.h"
-#include "engine/convert.h"
-#include "engine/judge_limits.h"
-#include "engine/placeholders.h"
-#include "engine/source_language.h"
+#include "engine/text/convert.h"
+#include "engine/run/judge_limits.h"
+#include "engine/programs/placeholders.h"
+#include "engine/build/source_language.h"
 
 namespace tavro::cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_options.h"
-#include "engine/run_source.h"
+#include "engine/run/run_options.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::cli {
 

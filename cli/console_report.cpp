@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cli/round_json.h"
-#include "engine/failure_words.h"
+#include "engine/report/failure_words.h"
 #include "engine/platform/process.h"
 
 namespace tavro::cli {

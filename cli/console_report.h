@@ -11,7 +11,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/failure_report.h"
-#include "engine/run_source.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::cli {
 

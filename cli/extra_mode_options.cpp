@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/option_conflicts.h"
+#include "engine/run/option_conflicts.h"
 
 namespace tavro::cli {
 

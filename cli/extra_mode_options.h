@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/run_options.h"
+#include "engine/run/run_options.h"
 
 namespace tavro::cli {
 

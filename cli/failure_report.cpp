@@ -1,8 +1,8 @@
 #include "cli/failure_report.h"
 
 #include "cli/rerun_command.h"
-#include "engine/convert.h"
-#include "engine/failure_words.h"
+#include "engine/text/convert.h"
+#include "engine/report/failure_words.h"
 
 namespace tavro::cli {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "engine/run_options.h"
-#include "engine/run_source.h"
+#include "engine/run/run_options.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::cli {
 

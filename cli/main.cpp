@@ -5,14 +5,14 @@
 #include "cli/cli_options.h"
 #include "cli/console_report.h"
 #include "cli/run_preparation.h"
-#include "engine/comparison_run.h"
-#include "engine/convert.h"
-#include "engine/placeholders.h"
+#include "engine/run/comparison_run.h"
+#include "engine/text/convert.h"
+#include "engine/programs/placeholders.h"
 #include "engine/platform/containment.h"
 #include "engine/platform/files.h"
 #include "engine/platform/interrupts.h"
 #include "engine/platform/process.h"
-#include "engine/run_error.h"
+#include "engine/run/run_error.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cli/replay_setup.h"
 
-#include "engine/convert.h"
-#include "engine/test_folder_source.h"
+#include "engine/text/convert.h"
+#include "engine/cases/test_folder_source.h"
 
 namespace tavro::cli {
 

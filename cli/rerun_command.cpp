@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/shell_quote.h"
+#include "engine/programs/shell_quote.h"
 
 namespace tavro::cli {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/run_source.h"
+#include "engine/run/run_source.h"
 
 namespace tavro::cli {
 

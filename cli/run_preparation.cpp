@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "engine/build_cache.h"
+#include "engine/build/build_cache.h"
 #include "engine/platform/files.h"
-#include "engine/program_preparation.h"
+#include "engine/build/program_preparation.h"
 
 namespace tavro::cli {
 

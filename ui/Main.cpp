@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "app/remembered_settings.h"
-#include "engine/convert.h"
-#include "engine/judge_limits.h"
+#include "engine/text/convert.h"
+#include "engine/run/judge_limits.h"
 #include "ui/about_box.h"
 #include "ui/application.h"
 #include "ui/busy_controls.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/window_fields.h"
-#include "engine/result_file.h"
+#include "engine/report/result_file.h"
 
 class QAction;
 class QCheckBox;

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "engine/convert.h"
+#include "engine/text/convert.h"
 #include "ui/modal_runner.h"
 
 namespace tavro::ui {

@@ -10,8 +10,8 @@
 
 #include "app/remembered_settings.h"
 #include "app/source_fields.h"
-#include "engine/convert.h"
-#include "engine/judge_limits.h"
+#include "engine/text/convert.h"
+#include "engine/run/judge_limits.h"
 #include "win32/message_boxes.h"
 #include "win32/modal_answers.h"
 #include "win32/report_window.h"

@@ -13,7 +13,7 @@
 #include "app/settings_store.h"
 #include "app/window_fields.h"
 #include "app/window_run.h"
-#include "engine/result_file.h"
+#include "engine/report/result_file.h"
 #include "win32/file_dialogs.h"
 #include "win32/main_menu.h"
 #include "win32/memo_edit.h"

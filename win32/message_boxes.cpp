@@ -1,6 +1,6 @@
 #include "win32/message_boxes.h"
 
-#include "engine/convert.h"
+#include "engine/text/convert.h"
 #include "win32/modal_answers.h"
 #include "win32/wide_text.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/source_fields.h"
 #include "app/window_run.h"
-#include "engine/convert.h"
+#include "engine/text/convert.h"
 #include "tests/app/fake_memo.h"
 #include "tests/support/test_support.h"
 

@@ -1,0 +1,51 @@
+#include "engine/cases/kept_input.h"
+
+#include <algorithm>
+
+#include "engine/cases/input_preview.h"
+#include "engine/platform/files.h"
+#include "engine/platform/scratch_dir.h"
+#include "engine/run/round_runner.h"
+
+namespace tavro {
+
+namespace {
+
+std::uint64_t LineCount(const std::string& bytes) {
+    auto feeds = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    return feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+std::string Plural(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string KeepInput(platform::TScratchDir& scratch, const std::string& bytes, const std::string& folder,
+                      const std::string& stem, std::string& keptPath) {
+    const std::string base = folder.empty() ? stem : folder + "/" + stem;
+    keptPath = base + ".in";
+    for (int n = 2; platform::Exists(keptPath); ++n) keptPath = base + "-" + std::to_string(n) + ".in";
+    platform::TOpenResult file = scratch.CreateFresh(kInputName);
+    if (!file.file.IsOpen()) return "cannot create " + scratch.PathOf(kInputName) + ": " + file.error;
+    std::string error;
+    if (!platform::WriteAll(file.file.Native(), bytes.data(), bytes.size(), &error)) {
+        scratch.Remove(kInputName);
+        return "cannot write " + scratch.PathOf(kInputName) + ": " + error;
+    }
+    platform::TOpenResult reader = platform::ReopenForReading(file.file);
+    error = reader.file.IsOpen() ? platform::CopyToNewFile(reader.file, keptPath) : reader.error;
+    scratch.Remove(kInputName);
+    return error;
+}
+
+std::string InputSizeInWords(const std::string& bytes) {
+    return Plural(LineCount(bytes), "line", "lines") + ", " + Plural(bytes.size(), "byte", "bytes");
+}
+
+bool SmallEnoughToPrint(const std::string& bytes) {
+    return LineCount(bytes) <= kPreviewMaxLines && bytes.size() <= kPreviewMaxBytes;
+}
+
+}  // namespace tavro

@@ -1,0 +1,115 @@
+#include "engine/run/after_rounds.h"
+
+#include <cstdio>
+
+#include "engine/cases/kept_input.h"
+#include "engine/programs/placeholders.h"
+#include "engine/platform/scratch_dir.h"
+#include "engine/run/round_runner.h"
+
+namespace tavro {
+
+namespace {
+
+std::string Printed(const std::string& bytes) {
+    if (!SmallEnoughToPrint(bytes)) return {};
+    return !bytes.empty() && bytes.back() != '\n' ? bytes + "\n" : bytes;
+}
+
+std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResult& failing, TReportSink& report) {
+    if (failing.generator.kind != soFinished) {
+        report.Note("Nothing to shrink: the data generator itself failed in round " + std::to_string(failing.round) +
+                    ".\n");
+        return {};
+    }
+    if (failing.verdict == TVerdict::InvalidInput || failing.verdict == TVerdict::ValidatorFailed) {
+        report.Note("Nothing to shrink: the validator refused the input of round " + std::to_string(failing.round) +
+                    ".\n");
+        return {};
+    }
+    if (!failing.inputCaptured) {
+        report.Note("Cannot shrink round " + std::to_string(failing.round) + ": its input could not be read.\n");
+        return {};
+    }
+    report.Note("Shrinking the input of round " + std::to_string(failing.round) + " (at most " +
+                std::to_string(run.options.shrinkTimeSeconds) + " s)...\n");
+    if (run.options.validator.empty())
+        report.Note("No --validator given: smaller inputs are not checked, so the one found may not be a valid "
+                    "input for the problem.\n");
+    else
+        report.Note("Every smaller input is checked with --validator first; those it refuses are passed over.\n");
+    TRunOptions options = run.options;
+    options.keepDir.clear();  // candidates keep nothing
+    options.explain = false;
+    options.stopOnFailure = false;
+    options.findSlowest = false;
+    TRoundRunner runner(run.scratch, run.stop, options);
+    TShrinkTarget target;
+    target.failing = failing;
+    target.generatorTemplate = window.GeneratorCommand();
+    target.commands.generator = failing.generatorCommand;
+    target.commands.standard = window.StandardCommand();
+    target.commands.contestant = window.ContestantCommand();
+    // A replayed round has no generator to size: its candidates are given as input.
+    if (!failing.inputFile.empty()) target.generatorTemplate.clear();
+    target.roundSeed = RoundSeed(run.options.seed, failing.round);
+    target.expandPlaceholders = run.options.expandPlaceholders;
+    target.timeLimitMs = run.timeLimitMs;
+    target.ignoreSpace = window.IgnoreSpace();
+    TShrinkOutcome shrunk = ShrinkInput(runner, target, std::chrono::seconds(run.options.shrinkTimeSeconds),
+                                        [&report](const std::string& text) { report.Warning(text); });
+    if (!shrunk.cannotRun.empty()) return shrunk.cannotRun;
+
+    const std::string tried = std::to_string(shrunk.candidates) + (shrunk.candidates == 1 ? " candidate" : " candidates");
+    if (shrunk.stopped) report.Note("The shrink was stopped after " + tried + "; the smallest input so far follows.\n");
+    else if (shrunk.outOfTime)
+        report.Note("The shrink time of " + std::to_string(run.options.shrinkTimeSeconds) + " s ran out after " +
+                    tried + "; the smallest input so far follows.\n");
+    if (shrunk.input.size() >= failing.fullInput.size()) {
+        report.Note("No smaller input fails the same way (" + tried + " tried).\n");
+        return {};
+    }
+    std::string kept;
+    std::string error = KeepInput(run.scratch, shrunk.input, run.options.keepDir,
+                                  "round-" + std::to_string(failing.round) + ".min", kept);
+    const std::string where = error.empty() ? "kept as " + kept : "not kept (" + error + ")";
+    const std::string body = Printed(shrunk.input);
+    report.Note("Shrunk input: " + InputSizeInWords(shrunk.input) + " (the original: " +
+                InputSizeInWords(failing.fullInput) + "), " + FailureKind(failing) + " as round " +
+                std::to_string(failing.round) + " was, after " + tried + "; " + where + (body.empty() ? ".\n" : ":\n"));
+    if (!body.empty()) report.Note(body);
+    return {};
+}
+
+void HandOverSlowest(const TAfterRounds& run, const TRoundFindings& findings, TReportSink& report) {
+    const std::optional<TRoundResult>& slowest = findings.Slowest();
+    if (!slowest) {
+        report.Note(findings.PassedRounds() == 0 ? "Slowest input: none, since no round passed.\n"
+                                                 : "Slowest input: none could be read.\n");
+        return;
+    }
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f ms", static_cast<double>(slowest->contestant.userTimeMicros) / 1000);
+    std::string kept;
+    std::string error = KeepInput(run.scratch, slowest->fullInput, run.options.keepDir, "slowest", kept);
+    const std::string where = error.empty() ? "kept as " + kept : "not kept (" + error + ")";
+    const std::string body = Printed(slowest->fullInput);
+    report.Note("Slowest input: round " + std::to_string(slowest->round) + ", " + time +
+                " of the contestant's user CPU time (" + InputSizeInWords(slowest->fullInput) + "); " + where +
+                (body.empty() ? ".\n" : ":\n"));
+    if (!body.empty()) report.Note(body);
+}
+
+}  // namespace
+
+std::string RunAfterRounds(const TAfterRounds& run, TRunSource& window, const TRoundFindings& findings,
+                           TReportSink& report) {
+    if (run.options.shrink && findings.FirstFailure()) {
+        std::string cannotRun = Shrink(run, window, *findings.FirstFailure(), report);
+        if (!cannotRun.empty()) return cannotRun;
+    }
+    if (run.options.findSlowest) HandOverSlowest(run, findings, report);
+    return {};
+}
+
+}  // namespace tavro

@@ -1,0 +1,146 @@
+#include "engine/run/comparison_run.h"
+
+#include "engine/run/after_rounds.h"
+#include "engine/programs/command_line.h"
+#include "engine/text/convert.h"
+#include "engine/report/failure_words.h"
+#include "engine/programs/placeholders.h"
+#include "engine/platform/containment.h"
+#include "engine/platform/files.h"
+#include "engine/platform/process.h"
+#include "engine/run/round_loop.h"
+#include "engine/run/run_error.h"
+#include "engine/programs/validator.h"
+
+namespace tavro {
+
+namespace {
+
+std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
+TComparison::TComparison(const TResultPath& resultPath, TRunOptions options)
+    : resultPath_(resultPath), options_(std::move(options)) {
+    if (options_.jobs < 1) options_.jobs = 1;
+    for (unsigned i = 0; i < options_.jobs; ++i) stops_.push_back(std::make_unique<platform::TStopEvent>());
+}
+
+void TComparison::RequestStop() noexcept {
+    userStop_.store(true);
+    for (auto& stop : stops_) stop->Raise();
+}
+
+void TComparison::CheckResultPath(TRunSource& window) const {
+    if (!window.SaveResult()) return;
+    const std::string& path = resultPath_.ResultPathAnsi();
+    if (path.empty()) return;  // the open reports it
+    struct TProgram {
+        const char* what;
+        std::string commandLine;
+    };
+    const TProgram programs[] = {{"the standard program", window.StandardCommand()},
+                                 {"the contestant's program", window.ContestantCommand()},
+                                 {"the data generator", window.GeneratorCommand()},
+                                 {"the checker", options_.checker},
+                                 {"the validator", options_.validator},
+                                 {"the interactor", options_.interactor}};
+    for (const TProgram& program : programs) {
+        if (program.commandLine.empty()) continue;
+        TParsedCommand command = ParseCommandLine(program.commandLine);
+        if (command.argv.empty()) continue;
+        const std::string file = platform::FindProgram(command.argv[0]);
+        if (!file.empty() && platform::SameFile(file, path))
+            throw TRunError("The result file " + path + " is " + program.what + "; choose another result file");
+    }
+    if (scratch_ && scratch_->Contains(path))
+        throw TRunError("The result file " + path + " lies in the scratch folder " + scratch_->Path() +
+                        ", which every run empties; choose another result file");
+}
+
+void TComparison::Prepare(TRunSource& window) {
+    if (settings_) return;
+    TRunSettings settings;
+    // Both numbers before anything is opened, so a typo never empties the
+    // result file.
+    settings.repeatCount = static_cast<std::uint32_t>(StrToInt(window.RepeatCountText()));
+    settings.timeLimitMs = static_cast<std::uint32_t>(StrToInt(window.TimeLimitText()));
+    const std::string containment = platform::PrepareForRuns();
+    if (!containment.empty()) throw TRunError("Cannot contain the programs: " + containment);
+    std::string error;
+    std::optional<platform::TScratchDir> opened = platform::TScratchDir::Open(options_.scratchDir, true, error);
+    if (!opened) throw TRunError(Capitalised(error));
+    scratch_.emplace(std::move(*opened));
+    try {
+        CheckResultPath(window);
+    } catch (...) {
+        scratch_->RemoveSelf();
+        scratch_.reset();
+        throw;
+    }
+    settings_ = settings;
+}
+
+void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
+    Prepare(window);
+    TResultFile resultFile;  // closed on every way out
+    std::string warning = resultFile.OpenResultFile(window.SaveResult(), resultPath_);
+    if (!warning.empty()) {
+        resultFileFailed_ = true;
+        report.Warning(warning);
+    }
+    platform::DisableCoreDumps();
+    report.Clear();
+    TRoundLoop loop(options_, *scratch_, stops_, userStop_);
+    auto inputsFor = [&](std::uint32_t round) {
+        TRoundInputs inputs;
+        inputs.commands.standard = window.StandardCommand();
+        inputs.commands.contestant = window.ContestantCommand();
+        inputs.commands.generator = window.GeneratorCommand();
+        if (!options_.testInputs.empty() && round - 1 < options_.testInputs.size())
+            inputs.commands.inputFile = options_.testInputs[round - 1];
+        if (options_.expandPlaceholders)
+            inputs.commands.generator =
+                ExpandPlaceholders(inputs.commands.generator, round, RoundSeed(options_.seed, round));
+        inputs.ignoreSpace = window.IgnoreSpace();
+        return inputs;
+    };
+    TRoundFindings findings(report);
+    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
+    stoppedAt_ = end.stoppedAt;
+    cannotRun_ = end.cannotRun;
+    if (cannotRun_.empty() && !userStop_.load())
+        cannotRun_ =
+            RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs}, window, findings, report);
+    if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
+    scratch_->RemoveSelf();
+    scratch_.reset();
+    std::string closeError = resultFile.CloseResultFile();
+    if (!closeError.empty()) {
+        resultFileFailed_ = true;
+        report.Warning(closeError);
+    }
+}
+
+std::string FirstFailureLine(const TRoundResult& result) {
+    if (result.verdict == TVerdict::InvalidInput || result.verdict == TVerdict::ValidatorFailed)
+        return "Stopped at the first failure, round " + std::to_string(result.round) + ": " +
+               RefusedInputInWords(result) + ".\n";
+    const bool interactorFailed = result.interactive && result.verdict == TVerdict::CheckerFailed;
+    std::string what = result.generator.kind != soFinished
+                           ? (result.inputFile.empty() ? "the data generated program failed"
+                                                       : "the input file could not be read")
+                       : result.standard.kind != soFinished   ? "the standard program failed"
+                       : interactorFailed                      ? "the interactor failed"
+                       : KilledByEndedInteractor(result)      ? "the interactor rejected it"
+                       : result.contestant.kind != soFinished ? "the contestant's program failed"
+                       : result.verdict == TVerdict::CheckerFailed ? "the checker failed"
+                       : result.interactive                   ? "the interactor rejected it"
+                                                              : "the outputs are different";
+    return "Stopped at the first failure, round " + std::to_string(result.round) + ": " + what + ".\n";
+}
+
+}  // namespace tavro

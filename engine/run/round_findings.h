@@ -1,0 +1,34 @@
+// What a run's rounds leave for after them: the first failing round and the
+// slowest passing one, each with its whole input when the run captured it.
+// It sits between the round loop and the report and passes everything on.
+#pragma once
+
+#include <optional>
+
+#include "engine/run/run_source.h"
+
+namespace tavro {
+
+class TRoundFindings final : public TReportSink {
+public:
+    explicit TRoundFindings(TReportSink& report) : report_(report) {}
+
+    void Clear() override { report_.Clear(); }
+    void AddLine(const std::string& text) override { report_.AddLine(text); }
+    void Warning(const std::string& text) override { report_.Warning(text); }
+    void Note(const std::string& text) override { report_.Note(text); }
+    void RoundFinished(const TRoundResult& result) override;
+
+    const std::optional<TRoundResult>& FirstFailure() const { return firstFailure_; }
+    // The passing round whose contestant used the most user CPU time, the
+    // earliest of equals; only rounds whose input was captured take part.
+    const std::optional<TRoundResult>& Slowest() const { return slowest_; }
+    std::uint64_t PassedRounds() const { return passed_; }
+
+private:
+    TReportSink& report_;
+    std::optional<TRoundResult> firstFailure_, slowest_;
+    std::uint64_t passed_ = 0;
+};
+
+}  // namespace tavro

@@ -1,0 +1,72 @@
+// One round: the three stages, the verdict, and what the run keeps of it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/run/run_options.h"
+#include "engine/run/run_source.h"
+
+namespace tavro {
+
+namespace platform {
+class TScratchDir;
+class TStopEvent;
+}
+
+class TKeptCases;
+
+// The names of a round's files in its scratch folder.
+inline constexpr const char* kInputName = "Input.txt";
+inline constexpr const char* kStdOutputName = "StdOutput.txt";
+inline constexpr const char* kOutputName = "Output.txt";
+
+struct TRoundCommands {
+    std::string generator, standard, contestant;
+    std::string inputFile;  // read as the input in place of running the generator; empty: none
+};
+
+using TLineCallback = std::function<void(const std::string&)>;
+
+// Below this much free space the scratch disk counts as full after a stage:
+// what a program wrote may have been cut, so the round proves nothing.
+inline constexpr std::uint64_t kScratchFullBytes = 64 * 1024;
+
+class TRoundRunner {
+public:
+    // `kept` holds the run's kept cases when it keeps them.
+    TRoundRunner(platform::TScratchDir& dir, const platform::TStopEvent& stop, const TRunOptions& options,
+                 TKeptCases* kept = nullptr)
+        : dir_(dir), stop_(stop), options_(options), kept_(kept) {}
+
+    // Runs the round, handing each report line to `line` as soon as it is
+    // known and trouble that is no line to `warning`. False when a stop cut
+    // the round short, or when the tool cannot go on (result.cannotRun says
+    // why); its files are gone either way.
+    bool Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs, bool ignoreSpace,
+             const TLineCallback& line, const TLineCallback& warning, TRoundResult& result);
+
+    // From now on rounds take `input` (which must outlive them) as their
+    // input instead of running the generator; nothing: the generator again.
+    void UseFixedInput(const std::string* input) { fixedInput_ = input; }
+
+private:
+    struct TFiles;
+    TStageOutcome RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs);
+    void Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
+    void Keep(TFiles& files, const TLineCallback& line, TRoundResult& result);
+    void RemoveAll();
+    // After the generator: false when the validator refused the input or
+    // could not judge it, the round's last lines then said.
+    bool InputAccepted(TFiles& files, const TLineCallback& line, TRoundResult& result);
+    std::string DiskFull() const;
+
+    platform::TScratchDir& dir_;
+    const platform::TStopEvent& stop_;
+    const TRunOptions& options_;
+    const std::string* fixedInput_ = nullptr;
+    std::int64_t slowestSeenMicros_ = -1;  // this runner's slowest passing round so far
+    TKeptCases* kept_;
+};
+
+}  // namespace tavro

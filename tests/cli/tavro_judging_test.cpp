@@ -236,7 +236,10 @@ TEST_F(TavroJudgingTest, AnInputTheValidatorRefusesIsTheGeneratorsFaultAndNoVerd
 TEST_F(TavroJudgingTest, StackLimitLetsDeepRecursionPassInAllThreePrograms) {
     // 60000 frames of 1 KiB: far beyond the usual 8 MB stack.
     const std::string deep = Fixture("deep_recursion") + " 60000";
-    const std::vector<std::string> args = {"--gen", deep, "--std", deep, "--sol", deep, "--explain"};
+    // The wall clock is generous: touching 60 MB of stack is slow on a busy machine, and
+    // the stack, not the time, is what this judges.
+    const std::vector<std::string> args = {"--gen", deep, "--std", deep, "--sol", deep, "--explain",
+                                           "--time-limit", "20000"};
     test::TCliResult without = Run(args);
     EXPECT_EQ(without.exitCode, 1u);
     EXPECT_NE(without.out.find("Executing Data generated Program: Runtime error at139.\n"), std::string::npos)

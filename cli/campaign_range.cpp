@@ -283,7 +283,7 @@ int CampaignCommand(const std::vector<std::string>& words) {
         return kExitUsage;
     }
     if (json)
-        std::printf("%s\n", SummaryJson(dir, summary).dump().c_str());
+        std::printf("%s\n", SummaryJson(dir, summary).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     else
         PrintSummary(dir, summary);
     return summary.failures.empty() ? kExitSame : kExitFailures;

@@ -38,6 +38,10 @@ std::string TemporarySuffix() {
     return ".tmp-" + ContentHash(std::to_string(process) + "/" + std::to_string(counter.fetch_add(1))).substr(0, 16);
 }
 
+// Command lines and a program's words may hold bytes that are no UTF-8; a
+// JSON file cannot, so those come out as U+FFFD rather than not at all.
+std::string Dumped(const json& object) { return object.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
+
 json OptionalNumber(const std::optional<std::uint64_t>& value) { return value ? json(*value) : json(nullptr); }
 
 template <typename T>
@@ -239,11 +243,11 @@ std::string TCampaignFolder::RecordFailure(const std::string& input, TCampaignHi
     // The input first, then the hit: a summary never finds a hit without its input for long.
     const std::string hitPath =
         Part(kHits) + "/" + hit.inputHash + "." + hit.range + "." + std::to_string(hit.round) + ".json";
-    return WriteWhole(hitPath, HitJson(hit).dump(2) + "\n");
+    return WriteWhole(hitPath, Dumped(HitJson(hit)));
 }
 
 std::string TCampaignFolder::WriteProgress(const TRangeProgress& progress) const {
-    return WriteWhole(Part(kRanges) + "/" + progress.range + ".json", ProgressJson(progress).dump(2) + "\n");
+    return WriteWhole(Part(kRanges) + "/" + progress.range + ".json", Dumped(ProgressJson(progress)));
 }
 
 std::optional<TRangeProgress> TCampaignFolder::ReadProgress(const std::string& range) const {

@@ -46,6 +46,11 @@ TEST(CampaignFolderTest, ADistinctInputIsKeptOnceWithEveryRoundThatHitIt) {
     EXPECT_EQ(smallest.hits[1].rerun, "tavro --first-round 107");
     EXPECT_EQ(test::ReadFile(dir / ("camp/failures/" + smallest.inputHash + ".in")), "1 2\n");
     EXPECT_EQ(summary.failures[1].inputBytes, 9u);
+    // A command line with bytes that are no UTF-8 still makes a hit.
+    TCampaignHit odd = Hit("c", 1);
+    odd.rerun = "tavro --gen 'gen \xff'";
+    EXPECT_EQ(folder.RecordFailure("1 2\n", odd), "");
+    EXPECT_EQ(folder.Summarize().failingRounds, 4u);
     EXPECT_TRUE(summary.unreadable.empty());
 }
 

@@ -193,6 +193,10 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                    "contestant's CPU time (user + system) limit in milliseconds, as judges count it")
         ->type_name("MS")
         ->check(CLI::Range(1u, kMaxCpuTimeLimitMs));
+    app.add_option("--campaign", options.campaignDir,
+                   "one range of a campaign: failures, each distinct input once, and progress kept in DIR (a "
+                   "folder every range sees); a STOP there stops every range; see tavro campaign DIR")
+        ->type_name("DIR");
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
 

@@ -19,6 +19,7 @@ struct TCliOptions {
     bool seedGiven = false;
     bool roundsGiven = false;
     std::string testsDir;  // --tests: replay its inputs in place of the generator
+    std::string campaignDir;  // --campaign: one range of a campaign kept in this folder
     TRunOptions run;
     TOutputMode output = TOutputMode::Report;
     bool summary = false;  // --quiet

@@ -47,9 +47,12 @@ TFailureReport::TFailureReport(const TCliOptions& options, std::optional<std::ui
 
 std::string TFailureReport::Rerun(std::uint32_t round) const { return RerunCommand(arguments_, seed_, round); }
 
+std::string TFailureReport::Failure(const TRoundResult& result) const {
+    return FailureInWords(result, options_, contestantTimeLimitMs_);
+}
+
 std::string TFailureReport::Describe(const TRoundResult& r) const {
-    std::string text = "Failure in round " + std::to_string(r.round) + ": " +
-                       FailureInWords(r, options_, contestantTimeLimitMs_) + ".\n";
+    std::string text = "Failure in round " + std::to_string(r.round) + ": " + Failure(r) + ".\n";
     if (r.inputFile.empty()) text += "Generator command: " + r.generatorCommand + "\n";
     else text += "Input file: " + r.inputFile + "\n";
     text += InputLines(r);

@@ -22,6 +22,8 @@ public:
     // The lines that follow a failing round's report, each ending in a line feed.
     std::string Describe(const TRoundResult& result) const;
     std::string Rerun(std::uint32_t round) const;
+    // "wrong answer", "time limit exceeded: …": what failed, in words.
+    std::string Failure(const TRoundResult& result) const;
 
 private:
     std::vector<std::string> arguments_;

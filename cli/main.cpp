@@ -1,7 +1,10 @@
 // tavro: the comparison run from the command line.
 #include <atomic>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "cli/campaign_range.h"
 #include "cli/cli_options.h"
 #include "cli/console_report.h"
 #include "cli/run_preparation.h"
@@ -9,6 +12,7 @@
 #include "engine/text/convert.h"
 #include "engine/programs/placeholders.h"
 #include "engine/platform/containment.h"
+#include "engine/platform/environment.h"
 #include "engine/platform/files.h"
 #include "engine/platform/interrupts.h"
 #include "engine/platform/process.h"
@@ -51,6 +55,10 @@ int main(int argc, char** argv) {
     // is what its programs get.
     tavro::platform::PrepareForRuns();
     tavro::platform::UseBinaryStandardStreams();
+    if (argc > 1 && std::string(argv[1]) == "campaign") {
+        std::vector<std::string> words = tavro::platform::ProgramArguments(argc, argv);
+        return tavro::cli::CampaignCommand({words.begin() + 2, words.end()});
+    }
     tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     tavro::cli::TCliOptions& options = *parsed.options;
@@ -62,6 +70,11 @@ int main(int argc, char** argv) {
         return tavro::platform::InterruptExitStatus(early);
     const std::optional<std::uint64_t> seed = SettleSeed(options);
     WarnAboutJobs(options.run.jobs);
+    std::optional<tavro::cli::TCampaignRange> campaign;
+    if (!options.campaignDir.empty()) {
+        campaign.emplace(options, seed);
+        if (std::optional<int> done = campaign->Begin(options)) return *done;
+    }
 
     tavro::TResultPath resultPath;
     if (options.source.saveResult) resultPath.SetResultPath(options.saveResult);
@@ -84,14 +97,17 @@ int main(int argc, char** argv) {
     gRunning.store(&comparison);
     // A Ctrl+C that came before this point finds no run to stop.
     if (tavro::platform::FirstInterrupt() != tavro::platform::TInterrupt::None) comparison.RequestStop();
+    if (campaign) campaign->Start(report, [&comparison] { comparison.RequestStop(); });
+    tavro::TReportSink& sink = campaign ? static_cast<tavro::TReportSink&>(*campaign) : report;
     try {
-        comparison.RunComparison(options.source, report);
+        comparison.RunComparison(options.source, sink);
     } catch (const std::exception& e) {
         gRunning.store(nullptr);
         std::fprintf(stderr, "tavro: %s\n", tavro::WithClosingPeriod(e.what()).c_str());
         return kExitFailures;
     }
     gRunning.store(nullptr);
+    const bool campaignStopped = campaign && campaign->Finish();
     report.Finish();
     if (options.summary && report.OutputError().empty()) {
         std::FILE* to = options.output == tavro::cli::TOutputMode::Json ? stderr : stdout;
@@ -107,6 +123,9 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(report.Tally().rounds));
         return tavro::platform::InterruptExitStatus(interrupt);
     }
+    if (campaignStopped && report.Tally().failed == 0)
+        std::fprintf(stderr, "tavro: the campaign was stopped after %llu rounds\n",
+                     static_cast<unsigned long long>(report.Tally().rounds));
     if (!comparison.CannotRunReason().empty() || comparison.ResultFileFailed()) return kExitFailures;
     return report.Tally().failed == 0 ? kExitSame : kExitFailures;
 }

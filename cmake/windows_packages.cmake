@@ -13,3 +13,11 @@ if(TAVRO_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# nlohmann-json is header-only too.
+set(TAVRO_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${TAVRO_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${TAVRO_JSON_INCLUDE}/nlohmann SYMBOLIC)
+add_library(tavro_json INTERFACE)
+target_include_directories(tavro_json SYSTEM INTERFACE ${TAVRO_JSON_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS tavro_json)

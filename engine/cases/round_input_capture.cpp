@@ -5,7 +5,7 @@
 namespace tavro {
 
 bool WantsInput(const TRunOptions& options, const TRoundResult& result, std::int64_t& slowestSeenMicros) {
-    if (options.shrink && result.Failed()) return true;
+    if ((options.shrink || options.captureFailingInputs) && result.Failed()) return true;
     if (!options.findSlowest || result.Failed() || result.contestant.userTimeMicros < slowestSeenMicros) return false;
     slowestSeenMicros = result.contestant.userTimeMicros;
     return true;

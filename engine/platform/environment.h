@@ -19,4 +19,7 @@ std::optional<std::string> EnvironmentValue(const char* name);
 // unset or empty; empty when neither says.
 std::string HomeDirectory();
 
+// This machine's name, for telling apart the machines of one campaign; "" when unknown.
+std::string HostName();
+
 }  // namespace tavro::platform

@@ -21,4 +21,10 @@ std::string HomeDirectory() {
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
 }  // namespace tavro::platform

@@ -37,6 +37,13 @@ std::optional<std::string> EnvironmentValue(const char* name) {
     }
 }
 
+std::string HostName() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!::GetComputerNameW(name, &size)) return "";
+    return Narrow(std::wstring(name, size));
+}
+
 std::string HomeDirectory() {
     // The user's profile folder, as Windows programs take their home to be.
     for (const char* name : {"USERPROFILE", "HOME"}) {

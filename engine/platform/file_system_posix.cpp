@@ -37,6 +37,11 @@ TRenameResult RenameDirectory(const std::string& from, const std::string& to) {
     return errno == EEXIST || errno == ENOTEMPTY ? TRenameResult::TargetExists : TRenameResult::Failed;
 }
 
+std::string ReplaceFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return "";
+    return ErrorText(errno);
+}
+
 std::optional<std::string> ResolvedPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) return std::nullopt;

@@ -66,6 +66,12 @@ TRenameResult RenameDirectory(const std::string& from, const std::string& to) {
     return TRenameResult::Failed;
 }
 
+std::string ReplaceFile(const std::string& from, const std::string& to) {
+    if (::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return "";
+    return LastErrorText();
+}
+
 std::optional<std::string> ResolvedPath(const std::string& path) {
     HANDLE handle = ::CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);

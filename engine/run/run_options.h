@@ -53,6 +53,8 @@ struct TRunOptions {
     bool shrink = false;
     std::uint32_t shrinkTimeSeconds = 30;
     bool findSlowest = false;
+    // Every failing round's whole input goes to the front end (a campaign keeps them).
+    bool captureFailingInputs = false;
 
     bool Explains() const { return explain || stopOnFailure || !keepDir.empty(); }
 };

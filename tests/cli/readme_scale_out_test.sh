@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's scale-out examples, run as written on the demo's sources, with
 # only the counts made smaller: GNU parallel over four ranges of 100 rounds,
-# each failure it keeps reproduced by the Re-run line it printed; and the Slurm
-# script for one array task.
+# each failure it keeps reproduced by the Re-run line it printed, all of them
+# in one campaign; and the Slurm script for array tasks, one of them a range
+# run again and one after the campaign was stopped.
 #
 #   readme_scale_out_test.sh TAVRO_DIR README EXAMPLES_DIR
 set -euo pipefail
@@ -49,14 +50,48 @@ done <<< "$reruns"
 [[ $checked == $(ls work-*/failures/*.in | wc -l) ]] || fail "kept cases and Re-run lines differ in number"
 echo "$checked kept failures reproduced"
 
-# The Slurm script, for array task 2.
+# The campaign the four ranges made: every round counted, each distinct
+# failing input once, every failing round recorded.
+campaign_json() { tavro campaign campaign --json || [[ $? == 1 ]]; }
+check_campaign() {  # RANGES ROUNDS FAILING_ROUNDS DISTINCT_INPUTS
+    campaign_json | python3 -c '
+import json, sys
+s = json.load(sys.stdin)
+want = [int(a) for a in sys.argv[1:]]
+got = [len(s["ranges"]), s["rounds"], s["failingRounds"], len(s["failures"])]
+if got != want: sys.exit(f"campaign: ranges, rounds, failing rounds, distinct inputs {got}, expected {want}")
+' "$@"
+}
+distinct=$(for f in work-*/failures/*.in; do md5sum < "$f"; done | sort -u | wc -l)
+check_campaign 4 400 "$checked" "$distinct" || fail "the campaign does not add up"
+summary=$(tavro campaign campaign) && fail "tavro campaign says a campaign with failures has none"
+grep -q "^Campaign campaign: 4 ranges (4 finished), 400 rounds" <<< "$summary" || fail "no campaign summary: $summary"
+echo "campaign: $checked failing rounds, $distinct distinct inputs"
+
+# The Slurm script, for array task 2: the third range again, as a requeued
+# job would run it. The campaign has it done already and adds nothing.
 sed -n '/^#!\/bin\/sh$/,/^```$/p' "$readme" | sed '$d' > stress.sh
 grep -q 'SLURM_ARRAY_TASK_ID' stress.sh || fail "no Slurm script in the README"
 sed -i 's/10000/100/g' stress.sh
 status=0
 SLURM_SUBMIT_DIR=$work SLURM_ARRAY_TASK_ID=2 sh stress.sh > slurm.out 2>&1 || status=$?
 (( status <= 1 )) || { cat slurm.out; fail "the Slurm script ended with $status"; }
+grep -q "rounds 201–300 of this campaign are done already" slurm.out || { cat slurm.out; fail "task 2 ran again"; }
+check_campaign 4 400 "$checked" "$distinct" || fail "task 2 changed the campaign"
+
+# Task 4 is a new range, run as the README's Slurm script runs it.
+status=0
+SLURM_SUBMIT_DIR=$work SLURM_ARRAY_TASK_ID=4 sh stress.sh > slurm.out 2>&1 || status=$?
+(( status <= 1 )) || { cat slurm.out; fail "the Slurm script ended with $status"; }
 grep -q "^100 rounds: .*; seed 42$" slurm.out || { cat slurm.out; fail "the Slurm script ran no rounds"; }
-# Task 2 is the third range again: the same rounds, so the same summary as parallel's.
-grep -qxF "$(grep '^100 rounds' slurm.out)" parallel.out || fail "task 2 did not repeat range 2"
-echo "Slurm task 2: $(grep '^100 rounds' slurm.out)"
+echo "Slurm task 4: $(grep '^100 rounds' slurm.out)"
+[[ $(campaign_json | python3 -c 'import json,sys; print(json.load(sys.stdin)["rounds"])') == 500 ]] ||
+    fail "task 4 is not in the campaign"
+
+# A stop: the next range runs nothing.
+tavro campaign campaign --stop || fail "tavro campaign --stop failed"
+status=0
+SLURM_SUBMIT_DIR=$work SLURM_ARRAY_TASK_ID=5 sh stress.sh > slurm.out 2>&1 || status=$?
+(( status == 0 )) && grep -q "was stopped" slurm.out || { cat slurm.out; fail "task 5 ran in a stopped campaign"; }
+[[ ! -d work-5/Temp ]] || fail "task 5 left its scratch folder"
+echo "campaign stopped: task 5 ran nothing"

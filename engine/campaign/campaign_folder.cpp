@@ -226,7 +226,7 @@ std::string TCampaignFolder::WriteWhole(const std::string& path, const std::stri
         platform::RemoveFile(temporary);
         return "cannot write " + path + ": " + error;
     }
-    if (std::string error = platform::ReplaceFile(temporary, path); !error.empty()) {
+    if (std::string error = platform::MoveFileOver(temporary, path); !error.empty()) {
         platform::RemoveFile(temporary);
         return "cannot write " + path + ": " + error;
     }
@@ -239,7 +239,8 @@ std::string TCampaignFolder::RecordFailure(const std::string& input, TCampaignHi
     // Another range may have kept the same bytes already; writing them again
     // would change nothing but the disk's traffic.
     if (!platform::IsRegularFile(inputPath))
-        if (std::string error = WriteWhole(inputPath, input); !error.empty()) return error;
+        if (std::string error = WriteWhole(inputPath, input); !error.empty() && !platform::IsRegularFile(inputPath))
+            return error;
     // The input first, then the hit: a summary never finds a hit without its input for long.
     const std::string hitPath =
         Part(kHits) + "/" + hit.inputHash + "." + hit.range + "." + std::to_string(hit.round) + ".json";

@@ -26,7 +26,7 @@ TRenameResult RenameDirectory(const std::string& from, const std::string& to);
 // Moves the file `from` to `to` in one step, replacing what is there: a
 // reader of `to` sees the old file or the new one, never part of one. The
 // reason on failure.
-std::string ReplaceFile(const std::string& from, const std::string& to);
+std::string MoveFileOver(const std::string& from, const std::string& to);
 
 // The absolute path with every symbolic link resolved; nothing when it does not exist.
 std::optional<std::string> ResolvedPath(const std::string& path);

@@ -37,7 +37,7 @@ TRenameResult RenameDirectory(const std::string& from, const std::string& to) {
     return errno == EEXIST || errno == ENOTEMPTY ? TRenameResult::TargetExists : TRenameResult::Failed;
 }
 
-std::string ReplaceFile(const std::string& from, const std::string& to) {
+std::string MoveFileOver(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) return "";
     return ErrorText(errno);
 }

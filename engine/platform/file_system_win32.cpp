@@ -66,10 +66,16 @@ TRenameResult RenameDirectory(const std::string& from, const std::string& to) {
     return TRenameResult::Failed;
 }
 
-std::string ReplaceFile(const std::string& from, const std::string& to) {
-    if (::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return "";
-    return LastErrorText();
+std::string MoveFileOver(const std::string& from, const std::string& to) {
+    // A reader holding `to` open, or another writer replacing it at the same
+    // moment, makes Windows refuse the replace for as long as that lasts.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return "";
+        const DWORD why = ::GetLastError();
+        if ((why != ERROR_ACCESS_DENIED && why != ERROR_SHARING_VIOLATION) || attempt == 200) return LastErrorText();
+        ::Sleep(5);
+    }
 }
 
 std::optional<std::string> ResolvedPath(const std::string& path) {

@@ -223,13 +223,14 @@ std::vector<std::string> DependencyPaths(const std::string& text, const std::str
     return paths;
 }
 
-// Each header the compiler read, with its hash, one a line.
-std::string HeaderRecord(const std::string& buildDir) {
+// Each header the compiler read, with its hash, one a line. The source is
+// in the key already, and kept out so that a copy of it elsewhere finds the build.
+std::string HeaderRecord(const std::string& buildDir, const std::string& source) {
     const std::optional<std::string> dependencies = platform::ReadWholeFile(buildDir + kDependencyFile);
     if (!dependencies) return {};
     std::string record;
     for (const std::string& path : DependencyPaths(*dependencies, buildDir)) {
-        if (path.find('\n') != std::string::npos) continue;
+        if (path == source || path.find('\n') != std::string::npos) continue;
         record += ContentHash(platform::ReadWholeFile(path).value_or("")) + " " + path + "\n";
     }
     return record;
@@ -372,14 +373,17 @@ std::string FinishJob(const TSourceBuild& build, const TBuildCache& cache, TJob&
     const std::optional<std::string> record = ProgramRecord(job.workDir, job);
     std::string error = record ? platform::WriteWholeFile(job.workDir + kProgramRecord, *record)
                                : "what was built cannot be read";
-    if (error.empty()) error = platform::WriteWholeFile(job.workDir + kHeaderRecord, HeaderRecord(job.workDir));
+    if (error.empty())
+        error = platform::WriteWholeFile(job.workDir + kHeaderRecord,
+                                         HeaderRecord(job.workDir, platform::AbsolutePath(build.sourcePath)));
     if (!error.empty()) {
         platform::RemoveTree(job.workDir);
         return WithDiskNote("cannot keep the build of " + build.sourcePath + ": " + error, cache);
     }
-    std::optional<std::string> entry = cache.Publish(
-        job.key, job.workDir, [&job](const std::string& other) { return Damage(other, job).empty() && HeadersUnchanged(other); },
-        error);
+    const auto isWhole = [&job](const std::string& other) {
+        return Damage(other, job).empty() && HeadersUnchanged(other);
+    };
+    std::optional<std::string> entry = cache.Publish(job.key, job.workDir, isWhole, error);
     if (!entry) return WithDiskNote("cannot keep the build of " + build.sourcePath + ": " + error, cache);
     job.entry = *entry;
     return {};

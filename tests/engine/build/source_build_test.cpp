@@ -208,6 +208,11 @@ TEST_F(SourceBuildTest, EveryHeaderTheCompilerReadIsInTheFingerprint) {
     ASSERT_EQ(Build(compiler).error, "");
     EXPECT_EQ(Compiles(), 2u);
     EXPECT_EQ(Entries(), 1u);
+    // The source itself is no header: a copy elsewhere, the first gone, is the same build.
+    std::filesystem::create_directory(dir / "copy");
+    std::filesystem::rename(Source(), dir / "copy/answer.cpp");
+    ASSERT_EQ(Build(compiler, dir / "copy/answer.cpp").error, "");
+    EXPECT_EQ(Compiles(), 2u);
 }
 
 TEST_F(SourceBuildTest, NestedLocalHeadersAreInTheFingerprint) {

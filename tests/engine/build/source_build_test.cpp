@@ -284,16 +284,16 @@ TEST_F(SourceBuildTest, AStopEndsTheCompilersAtOnceAndLeavesNoFolder) {
 
 TEST_F(SourceBuildTest, FoldersLeftByRunsThatDiedAreRemovedAndLiveOnesKept) {
     const std::string tmp = dir / "cache/tmp";
-    std::filesystem::create_directories(tmp + "/dead-1");
-    std::filesystem::create_directories(tmp + "/live-1");
+    for (const char* name : {"dead-1", "live-1", "new-1"}) std::filesystem::create_directories(tmp + "/" + name);
     test::WriteFile(tmp + "/dead-1/alive", "");
     test::WriteFile(tmp + "/live-1/alive", "");
-    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    std::filesystem::last_write_time(tmp + "/dead-1/alive", hourAgo);
-    // A folder's own age counts only without the file.
-    std::filesystem::last_write_time(tmp + "/live-1", hourAgo);
+    std::filesystem::last_write_time(tmp + "/dead-1/alive",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(Build(Copying(test::Fixture("sum"))).error, "");
-    EXPECT_EQ(LeftInTmp(), std::vector<std::string>{"live-1"});
+    std::vector<std::string> left = LeftInTmp();
+    std::sort(left.begin(), left.end());
+    // One just made has no such file yet: the folder's own age counts then.
+    EXPECT_EQ(left, (std::vector<std::string>{"live-1", "new-1"}));
 }
 
 TEST_F(SourceBuildTest, ConcurrentBuildsOfOneSourceAllGetTheSameWholeEntry) {

@@ -6,6 +6,7 @@
 #include "engine/programs/command_line.h"
 #include "engine/build/program_preparation.h"
 #include "engine/build/source_language.h"
+#include "engine/platform/interrupts.h"
 
 namespace tavro::app {
 
@@ -45,6 +46,7 @@ void BuildSourceFields(TWindowFields& fields, TRunMenuOptions& options) {
     if (lines.empty()) return;
     TToolchainSettings toolchain;
     toolchain.cacheRoot = BuildCacheRoot();
+    toolchain.stop = platform::InterruptHandle();
     const std::string fault = PreparePrograms(lines, toolchain, [](const std::string&) {});
     if (!fault.empty()) throw std::runtime_error(fault);
     for (std::size_t i = 0; i < lines.size(); ++i) *targets[i] = lines[i].commandLine;

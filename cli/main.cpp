@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     tavro::cli::TParseOutcome parsed = tavro::cli::ParseArguments(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     tavro::cli::TCliOptions& options = *parsed.options;
-    // Ctrl+C while the sources build ends the tool once the builds are done.
+    // Ctrl+C while the sources build ends the compilers and the tool at once.
     tavro::platform::CatchInterrupts(StopRunning);
     if (std::optional<int> refused = tavro::cli::PrepareRun(options)) return *refused;
     if (tavro::platform::TInterrupt early = tavro::platform::FirstInterrupt();

@@ -6,6 +6,7 @@
 
 #include "engine/build/build_cache.h"
 #include "engine/platform/files.h"
+#include "engine/platform/interrupts.h"
 #include "engine/build/program_preparation.h"
 
 namespace tavro::cli {
@@ -42,9 +43,15 @@ std::optional<int> PrepareRun(TCliOptions& options) {
     toolchain.compileTemplates = options.compileTemplates;
     toolchain.runTemplates = options.runTemplates;
     toolchain.cacheRoot = BuildCacheRoot();
+    toolchain.stop = platform::InterruptHandle();
     std::string fault = PreparePrograms(lines, toolchain, [](const std::string& note) {
         std::fprintf(stderr, "tavro: %s\n", note.c_str());
     });
+    // A Ctrl+C during the builds ended the compilers: the tool ends as interrupted.
+    if (platform::TInterrupt interrupt = platform::FirstInterrupt(); interrupt != platform::TInterrupt::None) {
+        std::fprintf(stderr, "tavro: stopped before round 1\n");
+        return platform::InterruptExitStatus(interrupt);
+    }
     if (!fault.empty()) return Refuse(fault);
     for (std::size_t i = 0; i < lines.size(); ++i) *targets[i] = lines[i].commandLine;
     if (!options.testsDir.empty()) {

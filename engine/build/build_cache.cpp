@@ -11,6 +11,8 @@ namespace {
 constexpr const char* kKeyFile = "/key.txt";
 // Written last, before the folder is published: an entry without it is not one.
 constexpr const char* kDoneFile = "/done";
+// Rewritten while the build runs; its age tells a live build from an abandoned one.
+constexpr const char* kAliveFile = "/alive";
 
 }  // namespace
 
@@ -46,6 +48,7 @@ platform::TUniqueDirectory TBuildCache::StartBuild(const TBuildKey& key) const {
         return dir;
     }
     std::string error = platform::WriteWholeFile(dir.path + kKeyFile, key.description);
+    if (error.empty()) error = platform::WriteWholeFile(dir.path + kAliveFile, "");
     if (!error.empty()) {
         platform::RemoveTree(dir.path);
         return {"", dir.path + kKeyFile + ": " + error};
@@ -53,7 +56,31 @@ platform::TUniqueDirectory TBuildCache::StartBuild(const TBuildKey& key) const {
     return dir;
 }
 
+void TBuildCache::KeepAlive(const std::string& buildDir) { platform::WriteWholeFile(buildDir + kAliveFile, ""); }
+
+void TBuildCache::RemoveAbandoned(std::int64_t seconds) const {
+    const std::string tmp = root_ + "/tmp";
+    for (const std::string& name : platform::FolderNames(tmp)) {
+        const std::string dir = tmp + "/" + name;
+        std::optional<std::int64_t> age = platform::SecondsSinceModified(dir + kAliveFile);
+        if (!age) age = platform::SecondsSinceModified(dir);
+        if (age && *age > seconds) platform::RemoveTree(dir);
+    }
+}
+
+bool TBuildCache::MoveAside(const TBuildKey& key) const {
+    // Renamed away in one step, so that no run ever starts a program from a
+    // folder half removed.
+    platform::TUniqueDirectory aside = platform::MakeUniqueDirectory(root_ + "/tmp/" + key.Hash() + "-old-");
+    if (aside.path.empty()) return false;
+    const platform::TRenameResult moved = platform::RenameDirectory(EntryPath(key), aside.path + "/entry");
+    platform::RemoveTree(aside.path);
+    // Gone already: another run moved it.
+    return moved == platform::TRenameResult::Done || !platform::Exists(EntryPath(key));
+}
+
 std::optional<std::string> TBuildCache::Publish(const TBuildKey& key, const std::string& buildDir,
+                                                const std::function<bool(const std::string&)>& isWhole,
                                                 std::string& error) const {
     error = platform::WriteWholeFile(buildDir + kDoneFile, "");
     if (!error.empty()) {
@@ -61,18 +88,28 @@ std::optional<std::string> TBuildCache::Publish(const TBuildKey& key, const std:
         return std::nullopt;
     }
     const std::string entry = EntryPath(key);
-    // An entry left half-made by a run that was killed is no entry: replace it.
-    if (platform::Exists(entry) && !Find(key)) platform::RemoveTree(entry);
-    switch (platform::RenameDirectory(buildDir, entry)) {
-    case platform::TRenameResult::Done: return entry;
-    case platform::TRenameResult::TargetExists:
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        switch (platform::RenameDirectory(buildDir, entry)) {
+        case platform::TRenameResult::Done: return entry;
+        case platform::TRenameResult::TargetExists:
+            if (Find(key) && isWhole(entry)) {
+                platform::RemoveTree(buildDir);
+                return entry;
+            }
+            // Half made, damaged or out of date: this build takes its place.
+            if (!MoveAside(key)) {
+                error = entry + ": cannot move the old build out of the way";
+                platform::RemoveTree(buildDir);
+                return std::nullopt;
+            }
+            continue;
+        case platform::TRenameResult::Failed: break;
+        }
+        error = "cannot move " + buildDir + " to " + entry;
         platform::RemoveTree(buildDir);
-        if (Find(key)) return entry;
-        error = entry + ": another build is in the way";
         return std::nullopt;
-    case platform::TRenameResult::Failed: break;
     }
-    error = "cannot move " + buildDir + " to " + entry;
+    error = entry + ": another build is in the way";
     platform::RemoveTree(buildDir);
     return std::nullopt;
 }

@@ -62,7 +62,7 @@ std::string PreparePrograms(std::vector<TProgramLine>& lines, const TToolchainSe
         std::string why = WhyNotRunnable(here ? platform::PathHere(program) : program);
         if (!why.empty()) return line.option + " " + program + ": " + why;
     }
-    TSourceBuildOutcome built = BuildSources(builds, TBuildCache(settings.cacheRoot), note);
+    TSourceBuildOutcome built = BuildSources(builds, TBuildCache(settings.cacheRoot), note, settings.stop);
     if (!built.error.empty()) return built.error;
     for (std::size_t k = 0; k < sources.size(); ++k) {
         std::vector<std::string> words = built.runWords[k];

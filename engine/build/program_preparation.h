@@ -23,6 +23,8 @@ struct TToolchainSettings {
     std::map<std::string, std::string> compileTemplates;  // by option suffix ("cpp"); unset: the default
     std::map<std::string, std::string> runTemplates;      // the same, for how a built program is run
     std::string cacheRoot;
+    // Raised (an interrupt), it ends every compiler at once; kNoHandle: never.
+    platform::TNativeHandle stop = platform::kNoHandle;
 };
 
 // Checks every line, and builds the source files they name (all at once).

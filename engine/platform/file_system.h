@@ -31,6 +31,11 @@ std::string MoveFileOver(const std::string& from, const std::string& to);
 // The absolute path with every symbolic link resolved; nothing when it does not exist.
 std::optional<std::string> ResolvedPath(const std::string& path);
 
+// The path from the root, with the current folder put before a relative one;
+// links are left as they are.
+std::string AbsolutePath(const std::string& path);
+bool IsAbsolutePath(const std::string& path);
+
 // What tells one version of a file from another without reading it.
 struct TFileStamp {
     std::uint64_t size = 0;
@@ -46,5 +51,13 @@ std::string WriteWholeFile(const std::string& path, const std::string& bytes);
 // The names of the regular files in the folder (links to one included), in
 // no particular order; on failure nothing and the reason in `error`.
 std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error);
+// The names of the folders in the folder (not links to one), in no particular
+// order; empty when it cannot be read.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// Seconds since the file or folder was last modified; nothing when it does not exist.
+std::optional<std::int64_t> SecondsSinceModified(const std::string& path);
+// The bytes still free for the tool on the disk holding `path`.
+std::optional<std::uint64_t> FreeBytes(const std::string& path);
 
 }  // namespace tavro::platform

@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "engine/platform/files.h"
@@ -50,6 +52,17 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
     return out;
 }
 
+bool IsAbsolutePath(const std::string& path) { return path.starts_with('/'); }
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    char* here = ::getcwd(nullptr, 0);
+    if (!here) return path;
+    std::string out = std::string(here) + "/" + path;
+    std::free(here);
+    return out;
+}
+
 std::optional<TFileStamp> FileStamp(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -71,6 +84,32 @@ std::optional<std::vector<std::string>> RegularFileNames(const std::string& fold
     }
     ::closedir(dir);
     return names;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (::lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<std::int64_t> SecondsSinceModified(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(std::time(nullptr)) - static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+std::optional<std::uint64_t> FreeBytes(const std::string& path) {
+    struct statvfs info {};
+    if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 }  // namespace tavro::platform

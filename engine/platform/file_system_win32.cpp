@@ -99,6 +99,23 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
     return Narrow(resolved);
 }
 
+bool IsAbsolutePath(const std::string& path) {
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    // A drive and a separator, or two separators (a share); "C:x" or one separator leans on the current drive.
+    return (path.size() >= 3 && path[1] == ':' && separator(path[2])) ||
+           (path.size() >= 2 && separator(path[0]) && separator(path[1]));
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    const std::wstring wide = Widen(path);
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring full(n, L'\0');
+    full.resize(::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr));
+    return Narrow(full);
+}
+
 std::optional<TFileStamp> FileStamp(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA info;
     if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &info)) return std::nullopt;
@@ -126,6 +143,39 @@ std::optional<std::vector<std::string>> RegularFileNames(const std::string& fold
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
     return names;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                     nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = Narrow(entry.cFileName);
+        if (name == "." || name == "..") continue;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            names.push_back(name);
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return names;
+}
+
+std::optional<std::int64_t> SecondsSinceModified(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &info)) return std::nullopt;
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (ticks(now) - ticks(info.ftLastWriteTime)) / 10000000;
+}
+
+std::optional<std::uint64_t> FreeBytes(const std::string& path) {
+    ULARGE_INTEGER available;
+    if (!::GetDiskFreeSpaceExW(Widen(path).c_str(), &available, nullptr, nullptr)) return std::nullopt;
+    return available.QuadPart;
 }
 
 }  // namespace tavro::platform

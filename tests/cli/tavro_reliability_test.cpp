@@ -10,6 +10,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
+#include "tests/cli/small_disk_posix.h"
 #include "tests/cli/tavro_runner.h"
 
 namespace tavro {
@@ -25,22 +26,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// A small file system of its own, for a full disk; only root may mount one.
-class TSmallDisk {
-public:
-    TSmallDisk(const std::string& path, const char* size) : path_(path) {
-        ::mkdir(path.c_str(), 0777);
-        mounted_ = ::mount("tavro-test", path.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
-    }
-    ~TSmallDisk() {
-        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-};
+using test::TSmallDisk;
 
 class TavroReliabilityTest : public ::testing::Test {
 protected:

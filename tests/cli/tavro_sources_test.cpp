@@ -2,9 +2,14 @@
 // through the real binary.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
+#include "engine/programs/shell_quote.h"
+#include "tests/cli/small_disk_posix.h"
 #include "tests/cli/tavro_runner.h"
 
 namespace tavro {
@@ -36,6 +41,22 @@ protected:
         return to;
     }
     test::TCliResult Run(const std::vector<std::string>& args) const { return tavro.Run(args); }
+    // The standard round: "1 2" in, the sum's answer out, `more` after.
+    static std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"), "--sol",
+                                         contestant};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    // A compile template whose compiler is the fixture, in `mode`.
+    static std::string FakeCompiler(const std::string& mode, const std::string& rest) {
+        return JoinQuotedForCommandLine({Fixture("fake_compiler"), mode}) + " " + rest;
+    }
+    // One that "builds" the sum fixture, noting each compile in compiles.log.
+    std::string CopyingSum() const {
+        return FakeCompiler("copy", JoinQuotedForCommandLine({Fixture("sum"), Path("compiles.log")}) + " {src} {out}");
+    }
+    std::size_t Compiles() const { return test::CountLines(test::ReadFile(Path("compiles.log"))); }
 
     test::TTavroRunner tavro;
 };
@@ -185,6 +206,152 @@ TEST_F(TavroSourcesTest, EveryFaultIsFoundBeforeRoundOneAndNamesTheOptionAndProg
     test::TCliResult fine = Run({"--gen", Fixture("print_args") + " 4 {{x}}", "--std", Fixture("print_args") + " 4 {x}",
                                  "--sol", Fixture("exit_with"), "--seed", "18446744073709551615"});
     EXPECT_EQ(fine.exitCode, 0u) << fine.out << fine.err;
+}
+
+TEST_F(TavroSourcesTest, TemplatesThatWouldRunSomethingElseAreRefusedBeforeAnythingRuns) {
+    test::WriteFile(Path("answer.c"), "int main(void) { return 0; }\n");
+    test::WriteFile(Path("answer.py"), "print(3)\n");
+    test::WriteFile(Path("a.out"), "the user's own");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--sol", "answer.c", "--compile-c", "gcc {src}"},
+         "tavro: --sol answer.c: the C compile template 'gcc {src}' has no {out}, so what it makes would never be "
+         "found\n"},
+        {{"--sol", "answer.py", "--run-py", "python3 -u"},
+         "tavro: --sol answer.py: the Python run template 'python3 -u' has no {src}, so the source would never run\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> all = {"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum")};
+        all.insert(all.end(), args.begin(), args.end());
+        test::TCliResult r = Run(all);
+        EXPECT_EQ(r.exitCode, 2u);
+        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(test::ReadFile(Path("a.out")), "the user's own");
+    EXPECT_FALSE(test::PathExists(Path("cache/tavro/builds")));
+}
+
+TEST_F(TavroSourcesTest, CompilersStartInAFolderOfTheCacheAndLeaveNothingInTheUsersFolder) {
+    test::WriteFile(Path("answer.cpp"), "int main() {}\n");
+    // It writes its log where it started.
+    const std::string compiler =
+        FakeCompiler("copy", JoinQuotedForCommandLine({Fixture("sum"), "stray.log"}) + " {src} {out}");
+    test::TCliResult r = Run(Args("answer.cpp", {"--compile-cpp", compiler}));
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(FilesIn(Path(".")), (std::vector<std::string>{"answer.cpp", "cache", "err.txt", "out.txt"}));
+}
+
+TEST_F(TavroSourcesTest, ACompilerThatMakesNoProgramIsACompileErrorEveryTime) {
+    test::WriteFile(Path("answer.cpp"), "int main() {}\n");
+    for (int run = 0; run < 2; ++run) {
+        test::TCliResult r = Run(Args("answer.cpp", {"--compile-cpp", FakeCompiler("none", "{src} {out}")}));
+        EXPECT_EQ(r.exitCode, 2u);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tavro: compiling answer.cpp (C++)\ntavro: --sol answer.cpp: compile error (the compiler "
+                         "reported success, but it made no program)\n");
+    }
+}
+
+TEST_F(TavroSourcesTest, ADamagedCacheEntryIsBuiltAgainAndTheVerdictStaysRight) {
+    test::WriteFile(Path("answer.cpp"), "int main() {}\n");
+    const std::vector<std::string> args = Args("answer.cpp", {"--compile-cpp", CopyingSum(), "--rounds", "2"});
+    ASSERT_EQ(Run(args).exitCode, 0u);
+    const std::vector<std::string> entries = FilesIn(Path("cache/tavro/builds"));
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string program = Path("cache/tavro/builds/" + entries[0] + "/answer");
+    std::filesystem::resize_file(program, std::filesystem::file_size(program) / 2);
+    test::TCliResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+    EXPECT_EQ(Occurrences(r.out, "Compare result: Two programs output are the same.\n"), 2u) << r.out;
+    EXPECT_EQ(r.err, "tavro: compiling answer.cpp (C++) again: the cached build is damaged (its program is not what "
+                     "was built)\n");
+    EXPECT_EQ(Compiles(), 2u);
+}
+
+TEST_F(TavroSourcesTest, EditsToAHeaderFoundThroughATemplatesFolderRebuild) {
+    std::filesystem::create_directory(Path("inc"));
+    test::WriteFile(Path("inc/value.h"), "constexpr int kValue = 3;\n");
+    test::WriteFile(Path("answer.cpp"),
+                    "#include <cstdio>\n#include <value.h>\nint main() { std::printf(\"%d\\n\", kValue); }\n");
+    const std::vector<std::string> args =
+        Args("answer.cpp", {"--compile-cpp", "g++ -I" + Path("inc") + " -O0 {src} -o {out}"});
+    EXPECT_EQ(Run(args).exitCode, 0u);
+    test::WriteFile(Path("inc/value.h"), "constexpr int kValue = 4;\n");
+    test::TCliResult edited = Run(args);
+    EXPECT_EQ(edited.err, "tavro: compiling answer.cpp (C++)\n");
+    EXPECT_EQ(edited.exitCode, 1u) << "the rebuilt program prints 4";
+}
+
+TEST_F(TavroSourcesTest, ASourceNamedLikeAnOptionReachesItsToolsAsAPath) {
+    test::WriteFile(Path("-sol.py"), "import sys\nprint(sum(map(int, sys.stdin.read().split())))\n");
+    test::WriteFile(Path("-sol.c"), "#include <stdio.h>\nint main(void) { long a, b; if (scanf(\"%ld %ld\", &a, &b) "
+                                    "!= 2) return 1; printf(\"%ld\\n\", a + b); return 0; }\n");
+    for (const char* source : {"-sol.py", "-sol.c"}) {
+        test::TCliResult r = Run({"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"),
+                                  "--sol=" + std::string(source), "--time-limit", "-1"});
+        EXPECT_EQ(r.exitCode, 0u) << source << "\n" << r.out << r.err;
+        EXPECT_EQ(Occurrences(r.out, "Compare result: Two programs output are the same.\n"), 1u) << source;
+    }
+}
+
+TEST_F(TavroSourcesTest, HostileSourceNamesNeverReachAShell) {
+    const std::string names[] = {"a;touch pwned;.cpp", "$(touch pwned).cpp", "`touch pwned`.cpp", "it's here.cpp",
+                                 "a\"b.cpp"};
+    for (const std::string& name : names) {
+        test::WriteFile(Path(name), "int main() {}\n");
+        test::TCliResult r = Run(Args(name, {"--compile-cpp", CopyingSum()}));
+        EXPECT_EQ(r.exitCode, 0u) << name << "\n" << r.out << r.err;
+        EXPECT_EQ(Occurrences(r.out, "Compare result: Two programs output are the same.\n"), 1u) << name;
+    }
+    EXPECT_FALSE(test::PathExists(Path("pwned")));
+    EXPECT_FALSE(test::PathExists(Path("cache/tavro/pwned")));
+}
+
+TEST_F(TavroSourcesTest, AnInterruptDuringACompileEndsTheCompilerAndTheToolAtOnce) {
+    test::WriteFile(Path("answer.cpp"), "int main() {}\n");
+    for (auto [sig, status] : {std::pair{SIGINT, 130u}, std::pair{SIGTERM, 143u}}) {
+        const std::string pidFile = Path("compiler-" + std::to_string(sig) + ".pid");
+        // It would sleep far beyond the test's time limit.
+        const std::string compiler = FakeCompiler("sleep", "600000 " + pidFile + " {src} {out}");
+        platform::TChildProcess run = tavro.Start(Args("answer.cpp", {"--compile-cpp", compiler}));
+        for (int i = 0; i < 1000 && test::ReadFile(pidFile).find('\n') == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_NE(test::ReadFile(pidFile), "") << "the compiler never started";
+        ::kill(static_cast<pid_t>(run.Id()), sig);
+        test::TCliResult r = tavro.Finish(run);
+        EXPECT_EQ(r.exitCode, status);
+        EXPECT_EQ(r.err, "tavro: compiling answer.cpp (C++)\ntavro: stopped before round 1\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(test::ProcessGoneSoon(std::stoi(test::ReadFile(pidFile))));
+        EXPECT_EQ(FilesIn(Path("cache/tavro/tmp")), std::vector<std::string>{});
+    }
+}
+
+TEST_F(TavroSourcesTest, AFullOrReadOnlyCacheDiskIsNamedAsTheReason) {
+    test::WriteFile(Path("answer.cpp"), "int main() {}\n");
+    test::WriteFile(Path("other.cpp"), "int main() { return 0; }\n");
+    {
+        test::TSmallDisk disk(Path("full"), "512k");
+        if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+        tavro.SetEnvironment({"XDG_CACHE_HOME=" + Path("full")});
+        test::TCliResult r = Run(Args("answer.cpp", {"--compile-cpp", FakeCompiler("fill", "{src} {out}")}));
+        EXPECT_EQ(r.exitCode, 2u);
+        // The compiler's own messages are lost to the full disk too, or say only that ld failed.
+        EXPECT_EQ(r.err.rfind("tavro: compiling answer.cpp (C++)\ntavro: --sol answer.cpp: compile error (exit code 1)", 0),
+                  0u) << r.err;
+        EXPECT_TRUE(r.err.ends_with("(the disk of the build cache (" + Path("full") + "/tavro) is full)\n")) << r.err;
+    }
+    test::TSmallDisk disk(Path("readonly"), "4m");
+    tavro.SetEnvironment({"XDG_CACHE_HOME=" + Path("readonly")});
+    ASSERT_EQ(Run(Args("answer.cpp", {"--compile-cpp", CopyingSum()})).exitCode, 0u);
+    ASSERT_TRUE(disk.MakeReadOnly());
+    // What is there is used as it is; what is not is refused with the reason.
+    test::TCliResult cached = Run(Args("answer.cpp", {"--compile-cpp", CopyingSum()}));
+    EXPECT_EQ(cached.exitCode, 0u) << cached.err;
+    EXPECT_EQ(cached.err, "");
+    test::TCliResult refused = Run(Args("other.cpp", {"--compile-cpp", CopyingSum()}));
+    EXPECT_EQ(refused.exitCode, 2u);
+    EXPECT_NE(refused.err.find("Read-only file system"), std::string::npos) << refused.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cli/rerun_command.h"
 #include "engine/text/convert.h"
 #include "engine/report/failure_words.h"
+#include "engine/report/visible_bytes.h"
 
 namespace tavro::cli {
 
@@ -51,7 +52,7 @@ std::string TFailureReport::Describe(const TRoundResult& r) const {
     std::string text = "Failure in round " + std::to_string(r.round) + ": " +
                        FailureInWords(r, options_, contestantTimeLimitMs_) + ".\n";
     if (r.inputFile.empty()) text += "Generator command: " + r.generatorCommand + "\n";
-    else text += "Input file: " + r.inputFile + "\n";
+    else text += "Input file: " + VisibleText(r.inputFile) + "\n";
     text += InputLines(r);
     text += "Re-run: " + Rerun(r.round) + "\n";
     return text;

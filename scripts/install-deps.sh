@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build gcc g++ pkg-config
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   xvfb xauth xdotool xclip x11-utils fonts-wine
   # The toolchains of the source languages tavro builds and runs, each tested,

@@ -38,8 +38,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Creates or empties the file and writes `bytes`; the reason on failure.
 std::string WriteWholeFile(const std::string& path, const std::string& bytes);
 
-// The names of the regular files in the folder (links to one included), in
-// no particular order; on failure nothing and the reason in `error`.
-std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error);
+// What a folder entry is, links followed (a link to nothing is Other).
+enum class TEntryKind { RegularFile, Folder, Other };
+struct TFolderEntry {
+    std::string name;
+    TEntryKind kind;
+};
+// The folder's entries but "." and "..", in no particular order; on failure
+// nothing and the reason in `error`.
+std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder, std::string& error);
 
 }  // namespace tavro::platform

@@ -177,8 +177,9 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     }
     AddExtraModeOptions(app, options.run);
     app.add_option("--tests", options.testsDir,
-                   "replay every *.in in DIR, in name order, in place of the generator (such as a --keep folder)")
-        ->type_name("DIR");
+                   "replay every *.in in DIR, in name order, in place of the generator (such as a --keep folder), "
+                   "or the one input FILE")
+        ->type_name("DIR|FILE");
     auto* keepMax = app.add_option("--keep-max", options.run.keepMax,
                                    "keep at most N failing cases, the smallest inputs (default 100)")
                         ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));

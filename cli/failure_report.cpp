@@ -3,6 +3,7 @@
 #include "cli/rerun_command.h"
 #include "engine/text/convert.h"
 #include "engine/report/failure_words.h"
+#include "engine/report/visible_bytes.h"
 
 namespace tavro::cli {
 
@@ -54,7 +55,7 @@ std::string TFailureReport::Failure(const TRoundResult& result) const {
 std::string TFailureReport::Describe(const TRoundResult& r) const {
     std::string text = "Failure in round " + std::to_string(r.round) + ": " + Failure(r) + ".\n";
     if (r.inputFile.empty()) text += "Generator command: " + r.generatorCommand + "\n";
-    else text += "Input file: " + r.inputFile + "\n";
+    else text += "Input file: " + VisibleText(r.inputFile) + "\n";
     text += InputLines(r);
     text += "Re-run: " + Rerun(r.round) + "\n";
     return text;

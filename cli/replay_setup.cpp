@@ -1,20 +1,26 @@
 #include "cli/replay_setup.h"
 
-#include "engine/text/convert.h"
+#include <cstdio>
+
 #include "engine/cases/test_folder_source.h"
+#include "engine/report/visible_bytes.h"
+#include "engine/text/convert.h"
 
 namespace tavro::cli {
 
 std::string SetUpReplay(TCliOptions& options) {
-    const std::string& dir = options.testsDir;
-    TTestInputs inputs = ListTestInputs(dir);
+    const std::string dir = VisibleText(options.testsDir);
+    TTestInputs inputs = ListTestInputs(options.testsDir);
     if (!inputs.error.empty()) return "--tests " + dir + ": " + inputs.error;
+    // Never read: a FIFO would hold the run up, a device never end.
+    for (const std::string& skipped : inputs.skipped)
+        std::fprintf(stderr, "tavro: --tests: skipped %s\n", skipped.c_str());
     if (inputs.paths.empty()) return "--tests " + dir + ": no *.in file in it";
     const std::uint64_t have = inputs.paths.size();
     const std::uint64_t first = options.run.firstRound;
     if (first > have)
         return "--first-round " + std::to_string(first) + ": " + dir + " holds only " + std::to_string(have) +
-               " inputs";
+               (have == 1 ? " input" : " inputs");
     if (!options.roundsGiven) {
         options.source.repeatCount = std::to_string(have - first + 1);
         options.roundCount = static_cast<std::uint32_t>(have - first + 1);

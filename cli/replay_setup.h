@@ -1,4 +1,5 @@
-// --tests DIR: the folder's inputs become the rounds, round N reading the Nth.
+// --tests PATH: a folder's inputs become the rounds, round N reading the Nth;
+// a single file is the one round's input.
 #pragma once
 
 #include <string>
@@ -7,8 +8,9 @@
 
 namespace tavro::cli {
 
-// Lists the inputs and settles how many rounds run: all from --first-round
-// on, unless --rounds says fewer. Returns the fault, or "".
+// Lists the inputs, saying on standard error which *.in entries are left out
+// as no regular files, and settles how many rounds run: all from
+// --first-round on, unless --rounds says fewer. Returns the fault, or "".
 std::string SetUpReplay(TCliOptions& options);
 
 }  // namespace tavro::cli

@@ -6,11 +6,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <charconv>
-#include <stdexcept>
+#include <QTimer>
 
+#include "app/menu_values.h"
 #include "app/remembered_settings.h"
-#include "engine/text/convert.h"
 #include "engine/run/judge_limits.h"
 #include "ui/about_box.h"
 #include "ui/application.h"
@@ -92,8 +91,15 @@ TForm1::TForm1(std::unique_ptr<tavro::app::TSettingsStore> store, QWidget* paren
     });
     connect(run_.get(), &tavro::ui::TRunController::Ended, this, [this] { RunEnded(); });
     // Saved however the window closes: menu, close button, window manager, signal.
-    new tavro::ui::TCloseWatcher(*this, [this] { tavro::app::SaveSettings(*store_, State()); });
-    ShowState(tavro::app::LoadSettings(*store_));
+    new tavro::ui::TCloseWatcher(*this, [this] {
+        const std::string error = tavro::app::SaveSettings(*store_, State());
+        if (!error.empty()) tavro::ui::ShowWarningBox(this, Q(error));
+    });
+    std::string notice;
+    ShowState(tavro::app::LoadSettings(*store_, &notice));
+    // Told once the window is up, so that the box has it to stand over.
+    if (!notice.empty())
+        QTimer::singleShot(0, this, [this, notice] { tavro::ui::ShowWarningBox(this, Q(notice)); });
     Edit1->setFocus();
 }
 
@@ -302,11 +308,7 @@ void TForm1::CompareNumbers1Click() {
                                                       "relative):"),
                                        QString::number(options_.floatEps > 0 ? options_.floatEps : 1e-6));
         if (!text) return;
-        const std::string eps = text->trimmed().toStdString();
-        double value = -1;
-        auto [end, error] = std::from_chars(eps.data(), eps.data() + eps.size(), value);
-        if (error != std::errc() || end != eps.data() + eps.size() || !(value >= 0) || value >= 1e300)
-            throw std::runtime_error("''" + eps + "'' is not a number of at least 0");
+        const double value = tavro::app::FloatEpsFromText(text->trimmed().toStdString());
         options_.compareMode = tavro::TCompareMode::Float;
         options_.floatEps = value;
         options_.checker.clear();
@@ -343,11 +345,7 @@ void TForm1::ShrinkFailingInput1Click() {
                                                       "fails the same way for at most (seconds):"),
                                        QString::number(options_.shrinkTimeSeconds));
         if (!text) return;
-        const std::int32_t seconds = tavro::StrToInt(text->toStdString());
-        if (seconds < 1 || static_cast<std::uint32_t>(seconds) > tavro::kMaxShrinkTimeSeconds)
-            throw std::runtime_error("''" + text->toStdString() + "'' is not a number of seconds from 1 to " +
-                                     std::to_string(tavro::kMaxShrinkTimeSeconds));
-        options_.shrinkTimeSeconds = static_cast<std::uint32_t>(seconds);
+        options_.shrinkTimeSeconds = tavro::app::ShrinkSecondsFromText(text->toStdString());
         options_.shrink = true;
         ShowOptions();
     });
@@ -368,11 +366,7 @@ void TForm1::CpuTimeLimit1Click() {
                                                       "Time Limitation, the wall clock, becomes twice it:"),
                                        QStringLiteral("1000"));
         if (!text) return;
-        const std::int32_t value = tavro::StrToInt(text->toStdString());
-        if (value < 1 || static_cast<std::uint32_t>(value) > tavro::kMaxCpuTimeLimitMs)
-            throw std::runtime_error("''" + text->toStdString() + "'' is not a number of milliseconds from 1 to " +
-                                     std::to_string(tavro::kMaxCpuTimeLimitMs));
-        options_.cpuTimeLimitMs = static_cast<std::uint32_t>(value);
+        options_.cpuTimeLimitMs = tavro::app::CpuTimeLimitFromText(text->toStdString());
         Edit4->setText(QString::number(tavro::WallClockForCpuLimitMs(options_.cpuTimeLimitMs)));
         ShowOptions();
     });
@@ -389,10 +383,7 @@ void TForm1::StackLimit1Click() {
                                                       "in megabytes, or unlimited:"),
                                        QStringLiteral("256"));
         if (!text) return;
-        const std::string value = text->trimmed().toStdString();
-        if (!tavro::ParseStackLimitBytes(value))
-            throw std::runtime_error("''" + value + "'' is not a number of megabytes from 1 to 1048576, or unlimited");
-        options_.stackLimit = value;
+        options_.stackLimit = tavro::app::StackLimitFromText(text->trimmed().toStdString());
         ShowOptions();
     });
 }
@@ -405,7 +396,7 @@ void TForm1::AskTimeLimit(QAction& item, std::uint32_t& limitMs) {
     auto text = tavro::ui::AskText(this, QString(item.text()).remove(QLatin1Char('&')).remove(QStringLiteral("…")),
                                    QStringLiteral("Milliseconds:"), QStringLiteral("10000"));
     if (!text) return;
-    limitMs = static_cast<std::uint32_t>(tavro::StrToInt(text->toStdString()));  // as "Time Limitation"
+    limitMs = tavro::app::TimeLimitFromText(text->toStdString());
     ShowOptions();
 }
 
@@ -417,9 +408,7 @@ void TForm1::AskMegabytes(QAction& item, std::uint64_t& limitMb) {
     auto text = tavro::ui::AskText(this, QString(item.text()).remove(QLatin1Char('&')).remove(QStringLiteral("…")),
                                    QStringLiteral("Megabytes:"), QStringLiteral("256"));
     if (!text) return;
-    const std::int32_t value = tavro::StrToInt(text->toStdString());
-    if (value <= 0) throw std::runtime_error("''" + text->toStdString() + "'' is not a number of megabytes above 0");
-    limitMb = static_cast<std::uint64_t>(value);
+    limitMb = tavro::app::MegabytesFromText(text->toStdString());
     ShowOptions();
 }
 

@@ -14,7 +14,9 @@ public:
     std::optional<std::string> Value(const std::string& key) const override;
     void SetValue(const std::string& key, const std::string& value) override;
     void Clear() override;
-    void Flush() override { settings_.sync(); }
+    std::string Flush() override;
+    std::vector<std::string> Keys() const override;
+    std::string ReadProblem() const override;
 
 private:
     mutable QSettings settings_;

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "win32/wide_text.h"
@@ -60,7 +59,7 @@ std::string SystemError(DWORD code) {
 TIniSettingsStore::TIniSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::ifstream in(file_, std::ios::binary);
     std::string line, section;
-    while (std::getline(in, line)) {
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
@@ -69,7 +68,11 @@ TIniSettingsStore::TIniSettingsStore(std::filesystem::path file) : file_(std::mo
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
+        if (equals == std::string::npos) {
+            if (problem_.empty())
+                problem_ = "line " + std::to_string(number) + " of " + Utf8(file_.wstring()) + " is no setting";
+            continue;
+        }
         const std::string key = line.substr(0, equals);
         values_[section.empty() ? key : section + "/" + key] = Unquoted(line.substr(equals + 1));
     }
@@ -85,14 +88,19 @@ void TIniSettingsStore::SetValue(const std::string& key, const std::string& valu
 
 void TIniSettingsStore::Clear() { values_.clear(); }
 
-void TIniSettingsStore::Flush() {
+std::vector<std::string> TIniSettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+std::string TIniSettingsStore::Flush() {
     const std::wstring name = file_.wstring();
     if (values_.empty()) {
         if (!DeleteFileW(name.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
             GetLastError() != ERROR_PATH_NOT_FOUND)
-            throw std::runtime_error("Cannot remove the settings file " + Utf8(name) + ": " +
-                                     SystemError(GetLastError()));
-        return;
+            return "cannot remove the settings file " + Utf8(name) + ": " + SystemError(GetLastError());
+        return {};
     }
     std::ostringstream text;
     auto line = [&text](const std::string& key, const std::string& value) {
@@ -118,8 +126,7 @@ void TIniSettingsStore::Flush() {
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw std::runtime_error("Cannot write the settings file " + Utf8(temporary) + ": " +
-                                 SystemError(GetLastError()));
+        return "cannot write the settings file " + Utf8(temporary) + ": " + SystemError(GetLastError());
     DWORD written = 0;
     const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                        written == bytes.size() && FlushFileBuffers(file);
@@ -128,8 +135,9 @@ void TIniSettingsStore::Flush() {
     if (!wrote || !MoveFileExW(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD cause = wrote ? GetLastError() : error;
         DeleteFileW(temporary.c_str());
-        throw std::runtime_error("Cannot write the settings file " + Utf8(name) + ": " + SystemError(cause));
+        return "cannot write the settings file " + Utf8(name) + ": " + SystemError(cause);
     }
+    return {};
 }
 
 std::filesystem::path UserSettingsFile() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/settings_store.h"
 
@@ -22,14 +23,18 @@ public:
     void SetValue(const std::string& key, const std::string& value) override;
     void Clear() override;
     // Writes the file whole (through a temporary beside it), or removes it
-    // when nothing is set. Throws std::runtime_error naming the file.
-    void Flush() override;
+    // when nothing is set. Returns "" or why not, naming the file.
+    std::string Flush() override;
+    std::vector<std::string> Keys() const override;
+    // A line that is no key=value, section or comment: the file is something else.
+    std::string ReadProblem() const override { return problem_; }
 
     const std::filesystem::path& File() const { return file_; }
 
 private:
     std::filesystem::path file_;
     std::map<std::string, std::string> values_;  // "Section/Key"
+    std::string problem_;
 };
 
 // "%APPDATA%\TAVRO Compare\tavro-compare.ini", in the user's own profile.

@@ -6,8 +6,10 @@
 #include <charconv>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "app/menu_values.h"
 #include "app/remembered_settings.h"
 #include "app/source_fields.h"
 #include "engine/text/convert.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"TForm1";
 constexpr UINT kPollMessage = WM_APP + 1;
+constexpr UINT kNoticeMessage = WM_APP + 2;
 constexpr UINT_PTR kPollTimer = 1;
 // Often enough to look live, seldom enough to cost a fast run nothing.
 constexpr UINT kPollIntervalMs = 50;
@@ -107,7 +110,13 @@ TMainWindow::TMainWindow(std::unique_ptr<app::TSettingsStore> store) : store_(st
     run_.SetWakeUp([self] { PostMessageW(self, kPollMessage, 0, 0); });
     // Fields naming source files are built first, as tavro builds them.
     run_.SetCommandPreparer(app::BuildSourceFields);
-    ShowState(app::LoadSettings(*store_));
+    std::string notice;
+    ShowState(app::LoadSettings(*store_, &notice));
+    // Told once the message loop runs, with the window shown for the box to stand over.
+    if (!notice.empty()) {
+        startNotice_ = notice;
+        PostMessageW(window_, kNoticeMessage, 0, 0);
+    }
     SetFocus(Edit1);
 }
 
@@ -242,6 +251,9 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kPollMessage:
         Poll();
+        return 0;
+    case kNoticeMessage:
+        if (!startNotice_.empty()) ShowWarningBox(window_, std::exchange(startNotice_, std::string()));
         return 0;
     case WM_CLOSE:
         Close();
@@ -460,11 +472,8 @@ void TMainWindow::Close() {
     // Saved however the window closes: menu, close button, window manager, end of session.
     if (!saved_) {
         saved_ = true;
-        try {
-            app::SaveSettings(*store_, State());
-        } catch (const std::exception& e) {
-            ShowErrorBox(window_, e.what());
-        }
+        const std::string error = app::SaveSettings(*store_, State());
+        if (!error.empty()) ShowWarningBox(window_, error);
     }
     reportWindow_.reset();
     DestroyWindow(window_);
@@ -540,13 +549,7 @@ void TMainWindow::CompareNumbers() {
                         L"Tokens that are numbers may differ by at most (absolute or relative):",
                         W(std::string(start, startEnd)));
     if (!text) return;
-    std::string eps = Utf8(*text);
-    while (!eps.empty() && eps.back() == ' ') eps.pop_back();
-    while (!eps.empty() && eps.front() == ' ') eps.erase(0, 1);
-    double value = -1;
-    auto [end, error] = std::from_chars(eps.data(), eps.data() + eps.size(), value);
-    if (error != std::errc() || end != eps.data() + eps.size() || !(value >= 0) || value >= 1e300)
-        throw std::runtime_error("''" + eps + "'' is not a number of at least 0");
+    const double value = app::FloatEpsFromText(Utf8(*text));
     options_.compareMode = TCompareMode::Float;
     options_.floatEps = value;
     options_.checker.clear();
@@ -558,7 +561,7 @@ void TMainWindow::AskTimeLimit(UINT id, const wchar_t* title, std::uint32_t& lim
     if (!wanted) return;
     auto text = AskText(window_, title, L"Milliseconds:", L"10000");
     if (!text) return;
-    limitMs = static_cast<std::uint32_t>(StrToInt(Utf8(*text)));  // as "Time Limitation"
+    limitMs = app::TimeLimitFromText(Utf8(*text));
 }
 
 void TMainWindow::AskMegabytes(UINT id, const wchar_t* title, std::uint64_t& limitMb) {
@@ -567,9 +570,7 @@ void TMainWindow::AskMegabytes(UINT id, const wchar_t* title, std::uint64_t& lim
     if (!wanted) return;
     auto text = AskText(window_, title, L"Megabytes:", L"256");
     if (!text) return;
-    const std::int32_t value = StrToInt(Utf8(*text));
-    if (value <= 0) throw std::runtime_error("''" + Utf8(*text) + "'' is not a number of megabytes above 0");
-    limitMb = static_cast<std::uint64_t>(value);
+    limitMb = app::MegabytesFromText(Utf8(*text));
 }
 
 void TMainWindow::ShrinkFailingInput() {
@@ -581,11 +582,7 @@ void TMainWindow::ShrinkFailingInput() {
                         L"most (seconds):",
                         std::to_wstring(options_.shrinkTimeSeconds));
     if (!text) return;
-    const std::int32_t seconds = StrToInt(Utf8(*text));
-    if (seconds < 1 || static_cast<std::uint32_t>(seconds) > kMaxShrinkTimeSeconds)
-        throw std::runtime_error("''" + Utf8(*text) + "'' is not a number of seconds from 1 to " +
-                                 std::to_string(kMaxShrinkTimeSeconds));
-    options_.shrinkTimeSeconds = static_cast<std::uint32_t>(seconds);
+    options_.shrinkTimeSeconds = app::ShrinkSecondsFromText(Utf8(*text));
     options_.shrink = true;
 }
 
@@ -598,11 +595,7 @@ void TMainWindow::CpuTimeLimit() {
                         L"clock, becomes twice it:",
                         L"1000");
     if (!text) return;
-    const std::int32_t value = StrToInt(Utf8(*text));
-    if (value < 1 || static_cast<std::uint32_t>(value) > kMaxCpuTimeLimitMs)
-        throw std::runtime_error("''" + Utf8(*text) + "'' is not a number of milliseconds from 1 to " +
-                                 std::to_string(kMaxCpuTimeLimitMs));
-    options_.cpuTimeLimitMs = static_cast<std::uint32_t>(value);
+    options_.cpuTimeLimitMs = app::CpuTimeLimitFromText(Utf8(*text));
     SetText(Edit4, std::to_string(WallClockForCpuLimitMs(options_.cpuTimeLimitMs)));
 }
 
@@ -614,12 +607,7 @@ void TMainWindow::StackLimit() {
                         L"Stack for the generator, standard and contestant programs, in megabytes, or unlimited:",
                         L"256");
     if (!text) return;
-    std::string value = Utf8(*text);
-    while (!value.empty() && value.back() == ' ') value.pop_back();
-    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-    if (!ParseStackLimitBytes(value))
-        throw std::runtime_error("''" + value + "'' is not a number of megabytes from 1 to 1048576, or unlimited");
-    options_.stackLimit = value;
+    options_.stackLimit = app::StackLimitFromText(Utf8(*text));
 }
 
 }  // namespace tavro::win32

@@ -99,6 +99,7 @@ private:
     bool rememberSettings_ = false;
     std::unique_ptr<app::TSettingsStore> store_;
     bool saved_ = false;
+    std::string startNotice_;  // about the remembered settings, shown once the window is up
     TMemoEdit memo_;
     // After the memo it writes to: a run still going is stopped first.
     app::TWindowRun run_;

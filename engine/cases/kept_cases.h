@@ -1,7 +1,7 @@
 // The failing cases a run keeps in its --keep folder: at most a set number,
 // the smallest inputs seen, a smaller one taking the place of the largest
 // kept. Only cases this run kept are ever removed; the workers of a run share
-// one of these.
+// one of these, and other runs may keep into the same folder at the same time.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +18,30 @@ namespace platform {
 class TFileHandle;
 }
 
+// How much of an output a kept case holds when no output limit says: an
+// output a program wrote without end is cut, not kept whole.
+inline constexpr std::uint64_t kKeptOutputMaxBytes = 16u << 20;
+
 class TKeptCases {
 public:
-    TKeptCases(std::string folder, std::uint32_t max) : folder_(std::move(folder)), max_(max ? max : 1) {}
+    // `outputLimitBytes`: the run's output limit (0: none), past which a kept
+    // output is cut; without one, kKeptOutputMaxBytes.
+    TKeptCases(std::string folder, std::uint32_t max, std::uint64_t outputLimitBytes = 0)
+        : folder_(std::move(folder)), max_(max ? max : 1),
+          outputMaxBytes_(outputLimitBytes ? outputLimitBytes : kKeptOutputMaxBytes) {}
 
-    // One file of a case: the open file and the name's ending (".in").
+    // One file of a case: the open file and the name's ending (".in"). The
+    // first part is the input, kept whole; the others are outputs.
     struct TPart {
         const platform::TFileHandle* file;
         const char* extension;
     };
 
-    // Keeps the parts as round-N.in and so on (round-N-2.* when those are
-    // taken), saying what it did in one or two lines; fills the result's
-    // keptFiles, droppedFiles and crowdedOut.
+    // Keeps the parts as round-N.in and so on (round-N-2.* when any of those
+    // is taken, by files from before or by another run at the same moment),
+    // saying what it did in a line or a few; fills the result's keptFiles,
+    // droppedFiles and crowdedOut. A case whose every part the folder holds
+    // already, byte for byte, under one name, is not kept again.
     void Keep(const std::vector<TPart>& parts, const std::function<void(const std::string&)>& line,
               TRoundResult& result);
 
@@ -41,8 +52,13 @@ private:
         std::vector<std::string> files;
     };
 
+    // The stem ("DIR/round-5") of a case in the folder with the same bytes
+    // in every part, or "".
+    std::string KeptBefore(const std::vector<TPart>& parts) const;
+
     std::string folder_;
     std::uint32_t max_;
+    std::uint64_t outputMaxBytes_;
     std::mutex mutex_;
     std::vector<TCase> kept_;
 };

@@ -25,8 +25,6 @@ std::string Plural(std::uint64_t n, const char* one, const char* many) {
 std::string KeepInput(platform::TScratchDir& scratch, const std::string& bytes, const std::string& folder,
                       const std::string& stem, std::string& keptPath) {
     const std::string base = folder.empty() ? stem : folder + "/" + stem;
-    keptPath = base + ".in";
-    for (int n = 2; platform::Exists(keptPath); ++n) keptPath = base + "-" + std::to_string(n) + ".in";
     platform::TOpenResult file = scratch.CreateFresh(kInputName);
     if (!file.file.IsOpen()) return "cannot create " + scratch.PathOf(kInputName) + ": " + file.error;
     std::string error;
@@ -35,7 +33,16 @@ std::string KeepInput(platform::TScratchDir& scratch, const std::string& bytes, 
         return "cannot write " + scratch.PathOf(kInputName) + ": " + error;
     }
     platform::TOpenResult reader = platform::ReopenForReading(file.file);
-    error = reader.file.IsOpen() ? platform::CopyToNewFile(reader.file, keptPath) : reader.error;
+    error = reader.error;
+    // The first free name; one another run takes at the same moment is passed by.
+    for (int n = 1; reader.file.IsOpen(); ++n) {
+        keptPath = n == 1 ? base + ".in" : base + "-" + std::to_string(n) + ".in";
+        if (platform::Exists(keptPath)) continue;
+        platform::TNewFileCopy copy = platform::CopyIntoNewFile(reader.file, keptPath, bytes.size());
+        if (copy.targetExists) continue;
+        error = copy.error;
+        break;
+    }
     scratch.Remove(kInputName);
     return error;
 }

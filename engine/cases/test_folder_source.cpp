@@ -4,6 +4,8 @@
 
 #include "engine/platform/file_system.h"
 #include "engine/platform/files.h"
+#include "engine/platform/stop_event.h"
+#include "engine/report/visible_bytes.h"
 
 namespace tavro {
 
@@ -40,41 +42,64 @@ bool NameOrderLess(const std::string& a, const std::string& b) {
     return a < b;  // "round-01" and "round-1": still one order
 }
 
-TTestInputs ListTestInputs(const std::string& folder) {
+TTestInputs ListTestInputs(const std::string& path) {
     TTestInputs out;
-    std::string error;
-    std::optional<std::vector<std::string>> names = platform::RegularFileNames(folder, error);
-    if (!names) {
-        out.error = error;
+    if (platform::IsRegularFile(path)) {
+        out.paths.push_back(path);
         return out;
     }
+    std::optional<std::vector<platform::TFolderEntry>> entries = platform::FolderEntries(path, out.error);
+    if (!entries) return out;
+    const std::string prefix = !path.empty() && path.back() == '/' ? path : path + "/";
     std::vector<std::string> inputs;
-    for (const std::string& name : *names)
-        if (name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".in") == 0) inputs.push_back(name);
+    for (const platform::TFolderEntry& entry : *entries) {
+        const std::string& name = entry.name;
+        if (name.size() <= 3 || name[0] == '.' || name.compare(name.size() - 3, 3, ".in") != 0) continue;
+        if (entry.kind == platform::TEntryKind::RegularFile)
+            inputs.push_back(name);
+        else
+            out.skipped.push_back(VisibleText(prefix + name) + ": not a regular file");
+    }
     // By the name before ".in", so a second case kept for a round
     // (round-10-2.in) follows the first (round-10.in).
     std::sort(inputs.begin(), inputs.end(), [](const std::string& a, const std::string& b) {
         return NameOrderLess(a.substr(0, a.size() - 3), b.substr(0, b.size() - 3));
     });
-    const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+    std::sort(out.skipped.begin(), out.skipped.end());
     for (const std::string& name : inputs) out.paths.push_back(prefix + name);
     return out;
 }
 
-TStageOutcome ReadTestInput(const std::string& path, const platform::TFileHandle& input) {
+TStageOutcome ReadTestInput(const std::string& path, const platform::TFileHandle& input,
+                            const platform::TStopEvent& stop) {
     TStageOutcome outcome;
-    platform::TOpenResult file = platform::OpenForReading(path);
-    std::string error = file.file.IsOpen() ? platform::CopyBytes(file.file, input, "the round's input") : file.error;
-    if (!error.empty()) {
+    auto fail = [&](std::string why) {
         outcome.kind = soCannotStart;
-        outcome.reason = error;
+        outcome.reason = std::move(why);
+        return outcome;
+    };
+    // The entry was a regular file when listed; it may be anything by now.
+    platform::TOpenResult file = platform::OpenRegularForReading(path);
+    if (!file.file.IsOpen()) return fail(file.error);
+    char buffer[1 << 16];
+    for (;;) {
+        // A huge file is read in pieces, so that Ctrl-C ends the run meanwhile.
+        if (stop.IsRaised()) {
+            outcome.kind = soStopped;
+            return outcome;
+        }
+        const long n = platform::ReadSome(file.file.Native(), buffer, sizeof buffer);
+        if (n < 0) return fail("reading: " + platform::LastErrorText());
+        if (n == 0) return outcome;
+        std::string error;
+        if (!platform::WriteAll(input.Native(), buffer, static_cast<std::size_t>(n), &error))
+            return fail("the round's input: " + error);
     }
-    return outcome;
 }
 
 std::string TestInputLine(const std::string& path, const TStageOutcome& outcome) {
-    if (outcome.kind == soFinished) return "Reading input: " + path + ".\n";
-    return "Reading input: " + path + ": cannot read (" + outcome.reason + ").\n";
+    if (outcome.kind == soFinished) return "Reading input: " + VisibleText(path) + ".\n";
+    return "Reading input: " + VisibleText(path) + ": cannot read (" + outcome.reason + ").\n";
 }
 
 }  // namespace tavro

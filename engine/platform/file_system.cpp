@@ -27,4 +27,13 @@ std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
     return {};
 }
 
+std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error) {
+    std::optional<std::vector<TFolderEntry>> entries = FolderEntries(folder, error);
+    if (!entries) return std::nullopt;
+    std::vector<std::string> names;
+    for (TFolderEntry& entry : *entries)
+        if (entry.kind == TEntryKind::RegularFile) names.push_back(std::move(entry.name));
+    return names;
+}
+
 }  // namespace tavro::platform

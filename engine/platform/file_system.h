@@ -59,5 +59,14 @@ std::vector<std::string> FolderNames(const std::string& folder);
 std::optional<std::int64_t> SecondsSinceModified(const std::string& path);
 // The bytes still free for the tool on the disk holding `path`.
 std::optional<std::uint64_t> FreeBytes(const std::string& path);
+// What a folder entry is, links followed (a link to nothing is Other).
+enum class TEntryKind { RegularFile, Folder, Other };
+struct TFolderEntry {
+    std::string name;
+    TEntryKind kind;
+};
+// The folder's entries but "." and "..", in no particular order; on failure
+// nothing and the reason in `error`.
+std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder, std::string& error);
 
 }  // namespace tavro::platform

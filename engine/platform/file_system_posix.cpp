@@ -70,20 +70,25 @@ std::optional<TFileStamp> FileStamp(const std::string& path) {
                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error) {
+std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder, std::string& error) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
         error = ErrorText(errno);
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<TFolderEntry> entries;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
         struct stat info {};
-        if (::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+        TEntryKind kind = TEntryKind::Other;
+        if (::stat((folder + "/" + name).c_str(), &info) == 0)
+            kind = S_ISREG(info.st_mode) ? TEntryKind::RegularFile : S_ISDIR(info.st_mode) ? TEntryKind::Folder
+                                                                                          : TEntryKind::Other;
+        entries.push_back({name, kind});
     }
     ::closedir(dir);
-    return names;
+    return entries;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

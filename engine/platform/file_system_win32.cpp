@@ -125,24 +125,32 @@ std::optional<TFileStamp> FileStamp(const std::string& path) {
                       static_cast<std::int64_t>(ticks) * 100};
 }
 
-std::optional<std::vector<std::string>> RegularFileNames(const std::string& folder, std::string& error) {
+std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder, std::string& error) {
     WIN32_FIND_DATAW entry;
     HANDLE find = ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                      nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
-        if (::GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(folder)) return std::vector<std::string>();
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(folder)) return std::vector<TFolderEntry>();
         error = LastErrorText();
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<TFolderEntry> entries;
     do {
         const std::string name = Narrow(entry.cFileName);
-        const bool link = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-        if (link ? IsRegularFile(folder + "/" + name) : !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(name);
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + name;
+        TEntryKind kind = TEntryKind::Other;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            kind = IsRegularFile(path) ? TEntryKind::RegularFile : IsDirectory(path) ? TEntryKind::Folder
+                                                                                     : TEntryKind::Other;
+        else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            kind = TEntryKind::Folder;
+        else if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE))
+            kind = TEntryKind::RegularFile;
+        entries.push_back({name, kind});
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
-    return names;
+    return entries;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

@@ -38,6 +38,10 @@ struct TOpenResult {
 };
 
 TOpenResult OpenForReading(const std::string& path);
+// Opens the file for reading only when it is a regular file (links followed),
+// never waiting on the way: a FIFO with no writer or a device is refused at
+// once, its kind named in the error ("not a regular file: a FIFO").
+TOpenResult OpenRegularForReading(const std::string& path);
 // Creates the file, or empties an existing one, for writing only.
 TOpenResult CreateForWriting(const std::string& path);
 // Creates or empties the file for reading and writing (mode 0666, less the umask).
@@ -87,6 +91,19 @@ bool Exists(const std::string& path);
 // renames it into place, so that a failed or cut-short copy never stands under
 // the final name, and nothing already there is replaced. Returns "" or why.
 std::string CopyToNewFile(const TFileHandle& from, const std::string& to);
+
+// What CopyIntoNewFile did.
+struct TNewFileCopy {
+    std::string error;          // "" when the copy stands under its name
+    bool targetExists = false;  // the name was taken, perhaps by another run at once: nothing written
+    bool cut = false;           // the file was longer than the copy's limit
+    std::uint64_t size = 0;     // of the file copied, in full
+};
+// CopyToNewFile from the start of `from` (a regular file; its position may
+// move), at most its first `maxBytes`, writing only its data: where the
+// system can tell, a file's holes stay holes in the copy (SEEK_DATA and
+// SEEK_HOLE; a plain copy on Windows). Safe from several threads at once.
+TNewFileCopy CopyIntoNewFile(const TFileHandle& from, const std::string& to, std::uint64_t maxBytes);
 // Whether both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -2,6 +2,8 @@
 
 #include "engine/platform/above_standard_streams_posix.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,6 +52,26 @@ TOpenResult OpenWith(const std::string& path, int flags, mode_t mode = 0) {
 }  // namespace
 
 TOpenResult OpenForReading(const std::string& path) { return OpenWith(path, O_RDONLY); }
+
+TOpenResult OpenRegularForReading(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO otherwise waits for a writer, deaf to signals
+    // the tool handles; O_NOCTTY: a terminal never becomes the tool's.
+    TOpenResult opened = OpenWith(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!opened.file.IsOpen()) return opened;
+    struct stat info {};
+    if (::fstat(opened.file.Native(), &info) != 0) return {TFileHandle(), ErrorText(errno)};
+    if (!S_ISREG(info.st_mode)) {
+        const char* kind = S_ISFIFO(info.st_mode)  ? "a FIFO"
+                           : S_ISDIR(info.st_mode) ? "a folder"
+                           : S_ISSOCK(info.st_mode) ? "a socket"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                            : "of another kind";
+        return {TFileHandle(), std::string("not a regular file: ") + kind};
+    }
+    // Reads of a regular file never wait; the flag off keeps them plain.
+    ::fcntl(opened.file.Native(), F_SETFL, ::fcntl(opened.file.Native(), F_GETFL) & ~O_NONBLOCK);
+    return opened;
+}
 
 TOpenResult CreateForWriting(const std::string& path) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -172,11 +194,96 @@ std::string CreatePipe(TFileHandle& readEnd, TFileHandle& writeEnd) {
 
 TOpenResult OpenNullDevice(bool forWriting) { return OpenWith("/dev/null", forWriting ? O_WRONLY : O_RDONLY); }
 
+namespace {
+
+// Copies [from, end) of `in` to the same places of `out`.
+std::string CopyRange(int in, int out, std::uint64_t from, std::uint64_t end, const std::string& toName) {
+    static thread_local char buffer[1 << 16];
+    while (from < end) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, end - from));
+        ssize_t got;
+        do {
+            got = ::pread(in, buffer, want, static_cast<off_t>(from));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) return "reading: " + ErrorText(errno);
+        if (got == 0) break;  // the file became shorter meanwhile
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(out, buffer + done, static_cast<std::size_t>(got - done),
+                                         static_cast<off_t>(from + static_cast<std::uint64_t>(done)));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return toName + ": " + (put < 0 ? ErrorText(errno) : std::string("short write"));
+            done += put;
+        }
+        from += static_cast<std::uint64_t>(got);
+    }
+    return {};
+}
+
+// Copies the first `length` bytes, data only: a hole of `in` is left unwritten
+// and stays a hole. A file system that cannot tell holes has all data.
+std::string CopyData(int in, int out, std::uint64_t length, const std::string& toName) {
+    for (std::uint64_t at = 0; at < length;) {
+        off_t data = ::lseek(in, static_cast<off_t>(at), SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole from here on
+        off_t hole = data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
+        if (data < 0 || hole < 0) {
+            data = static_cast<off_t>(at);
+            hole = static_cast<off_t>(length);
+        }
+        const auto end = std::min<std::uint64_t>(static_cast<std::uint64_t>(hole), length);
+        std::string error = CopyRange(in, out, static_cast<std::uint64_t>(data), end, toName);
+        if (!error.empty()) return error;
+        at = std::max<std::uint64_t>(end, at + 1);
+    }
+    // The length, holes at the end included.
+    if (::ftruncate(out, static_cast<off_t>(length)) != 0) return toName + ": " + ErrorText(errno);
+    return {};
+}
+
+// A name beside `to` that no other process, nor thread, uses at the same time.
+std::string TemporaryBeside(const std::string& to) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = to.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + "." +
+           to.substr(slash == std::string::npos ? 0 : slash + 1) + ".part-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++);
+}
+
+}  // namespace
+
+TNewFileCopy CopyIntoNewFile(const TFileHandle& from, const std::string& to, std::uint64_t maxBytes) {
+    TNewFileCopy copy;
+    struct stat info {};
+    if (::fstat(from.Native(), &info) != 0) {
+        copy.error = "reading: " + ErrorText(errno);
+        return copy;
+    }
+    copy.size = static_cast<std::uint64_t>(info.st_size);
+    copy.cut = copy.size > maxBytes;
+    const std::string temporary = TemporaryBeside(to);
+    TOpenResult out = OpenWith(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (!out.file.IsOpen()) {
+        copy.error = temporary + ": " + out.error;
+        return copy;
+    }
+    copy.error = CopyData(from.Native(), out.file.Native(), std::min(copy.size, maxBytes), to);
+    // A full disk may show only when the data is written out; a kept case
+    // must be whole before it takes its name.
+    if (copy.error.empty() && ::fsync(out.file.Native()) != 0 && errno != EINVAL && errno != EROFS)
+        copy.error = to + ": " + ErrorText(errno);
+    out.file.Close();
+    // link() fails when `to` exists, so a kept file is never replaced, and
+    // of two runs wanting one name only one gets it.
+    if (copy.error.empty() && ::link(temporary.c_str(), to.c_str()) != 0) {
+        copy.targetExists = errno == EEXIST;
+        copy.error = to + ": " + ErrorText(errno);
+    }
+    ::unlink(temporary.c_str());
+    return copy;
+}
+
 std::string CopyToNewFile(const TFileHandle& from, const std::string& to) {
-    std::size_t slash = to.find_last_of('/');
-    const std::string temporary = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + "." +
-                                  to.substr(slash == std::string::npos ? 0 : slash + 1) + ".part-" +
-                                  std::to_string(::getpid());
+    const std::string temporary = TemporaryBeside(to);
     TOpenResult out = OpenWith(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (!out.file.IsOpen()) return temporary + ": " + out.error;
     std::string error = CopyBytes(from, out.file, to);

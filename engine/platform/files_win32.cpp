@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -57,6 +59,20 @@ bool IsDiskFile(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK;
 }  // namespace
 
 TOpenResult OpenForReading(const std::string& path) { return OpenWith(path, GENERIC_READ, OPEN_EXISTING); }
+
+TOpenResult OpenRegularForReading(const std::string& path) {
+    // Opening a pipe or a device never waits here; what it is shows once open.
+    TOpenResult opened = OpenWith(path, GENERIC_READ, OPEN_EXISTING);
+    if (!opened.file.IsOpen()) return opened;
+    const HANDLE handle = AsHandle(opened.file.Native());
+    const DWORD type = ::GetFileType(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (type == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return opened;
+    const char* kind = type == FILE_TYPE_PIPE ? "a pipe" : type == FILE_TYPE_CHAR ? "a device" : "of another kind";
+    return {TFileHandle(), std::string("not a regular file: ") + kind};
+}
 
 TOpenResult CreateForWriting(const std::string& path) { return OpenWith(path, GENERIC_WRITE, CREATE_ALWAYS); }
 
@@ -242,6 +258,45 @@ std::string CopyToNewFile(const TFileHandle& from, const std::string& to) {
         error = to + ": " + LastErrorText();
     if (!error.empty()) ::DeleteFileW(Widen(temporary).c_str());
     return error;
+}
+
+TNewFileCopy CopyIntoNewFile(const TFileHandle& from, const std::string& to, std::uint64_t maxBytes) {
+    // A plain copy of the first maxBytes: holes are written out as zeros here.
+    TNewFileCopy copy;
+    copy.size = RegularFileSize(from).value_or(0);
+    copy.cut = copy.size > maxBytes;
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = to.find_last_of("\\/");
+    const std::string temporary = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + "." +
+                                  to.substr(slash == std::string::npos ? 0 : slash + 1) + ".part-" +
+                                  std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
+    TOpenResult out = OpenWith(temporary, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!out.file.IsOpen()) {
+        copy.error = temporary + ": " + out.error;
+        return copy;
+    }
+    LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(AsHandle(from.Native()), start, nullptr, FILE_BEGIN)) copy.error = "reading: " + LastErrorText();
+    static thread_local char buffer[1 << 16];
+    for (std::uint64_t left = std::min(copy.size, maxBytes); copy.error.empty() && left > 0;) {
+        const long n = ReadSome(from.Native(), buffer, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, left)));
+        if (n < 0) copy.error = "reading: " + LastErrorText();
+        if (n <= 0) break;
+        std::string error;
+        if (!WriteAll(out.file.Native(), buffer, static_cast<std::size_t>(n), &error)) copy.error = to + ": " + error;
+        left -= static_cast<std::uint64_t>(n);
+    }
+    if (copy.error.empty() && !::FlushFileBuffers(AsHandle(out.file.Native()))) copy.error = to + ": " + LastErrorText();
+    out.file.Close();
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists: of
+    // two runs wanting one name, only one gets it.
+    if (copy.error.empty() && !::MoveFileExW(Widen(temporary).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD why = ::GetLastError();
+        copy.targetExists = why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS;
+        copy.error = to + ": " + LastErrorText();
+    }
+    if (!copy.error.empty()) ::DeleteFileW(Widen(temporary).c_str());
+    return copy;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -1,5 +1,7 @@
 #include "engine/report/failure_words.h"
 
+#include "engine/report/visible_bytes.h"
+
 #include <cstdio>
 
 #include "engine/platform/process.h"
@@ -81,7 +83,7 @@ bool KilledByEndedInteractor(const TRoundResult& r) {
 
 std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
     if (r.generator.kind != soFinished && !r.inputFile.empty())
-        return "the input file " + r.inputFile + " could not be read (" + r.generator.reason + ")";
+        return "the input file " + VisibleText(r.inputFile) + " could not be read (" + r.generator.reason + ")";
     if (r.generator.kind != soFinished)
         return "the data generator failed: " + OutcomeInWords(r.generator, options.generatorTimeLimitMs, options);
     if (r.standard.kind != soFinished)

@@ -10,4 +10,16 @@ std::string VisibleByte(unsigned char c) {
     return {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
 }
 
+std::string VisibleText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 32 || c == 127)
+            out += VisibleByte(c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 }  // namespace tavro

@@ -81,7 +81,7 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
             step.outcome = WriteFixedInput(*fixedInput_, step.output);
         } else if (replayed) {
             step.output = std::move(created.file);
-            step.outcome = ReadTestInput(commands.inputFile, step.output);
+            step.outcome = ReadTestInput(commands.inputFile, step.output, stop_);
         } else if (step.kind == skContestant && !options_.interactor.empty()) {
             step.output = std::move(created.file);
             step.outcome = RunInteractive(commands, files, timeLimitMs);

@@ -82,7 +82,7 @@ TEST_F(TavroJudgingTest, ReplayReadsEveryInputInNameOrderWithTheUsualReportAndEx
         {{"--tests", "missing"}, "--tests missing: "},
         {{"--tests", "cases", "--rounds", "4"}, "--rounds 4 from round 1 needs 4 inputs; cases holds 3"},
         {{"--tests", "cases", "--first-round", "4"}, "--first-round 4: cases holds only 3 inputs"},
-        {{"--tests", "cases/round-1.in"}, "--tests cases/round-1.in: "},
+        {{"--tests", "cases/round-99.in"}, "--tests cases/round-99.in: "},
     };
     for (const TRefused& c : refused) {
         std::vector<std::string> args = {"--std", Fixture("sum"), "--sol", Fixture("sum")};

@@ -1,7 +1,11 @@
 #include "tests/cli/tavro_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/platform/files.h"
@@ -64,7 +68,24 @@ TCliResult TTavroRunner::Finish(platform::TChildProcess& child) const {
 
 TCliResult TTavroRunner::Run(const std::vector<std::string>& args) const {
     platform::TChildProcess child = Start(args);
-    return Finish(child);
+    TCliResult result = Finish(child);
+    // Whatever a test looks for in it, --json output must be JSON, line by line.
+    if (std::find(args.begin(), args.end(), "--json") != args.end()) ExpectJsonLines(result.out);
+    return result;
+}
+
+void ExpectJsonLines(const std::string& out) {
+    std::istringstream lines(out);
+    std::size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        try {
+            // The library's parser is strict: it refuses ill-formed UTF-8 too.
+            EXPECT_TRUE(nlohmann::json::parse(line).is_object()) << "line " << number << ": " << line;
+        } catch (const nlohmann::json::exception& error) {
+            ADD_FAILURE() << "line " << number << " is no JSON (" << error.what() << "): " << line;
+        }
+    }
 }
 
 std::string WithoutTimes(const std::string& report) {

@@ -50,5 +50,7 @@ private:
 // Report lines with their user times replaced by "#ms", for comparing runs.
 std::string WithoutTimes(const std::string& report);
 std::size_t CountLines(const std::string& text);
+// Fails the test unless every line of `out` is a JSON object, parsed strictly.
+void ExpectJsonLines(const std::string& out);
 
 }  // namespace tavro::test

@@ -63,9 +63,8 @@ TEST_F(TavroShrinkTest, TheSameSeedShrinksTheSameWayAndKeepsBesideTheCase) {
     EXPECT_EQ(shrinkNotes(first.out), shrinkNotes(second.out));
     EXPECT_NE(first.out.find("kept as k/round-1.min.in:\n"), std::string::npos) << first.out;
     EXPECT_NE(second.out.find("kept as k/round-1.min-2.in:\n"), std::string::npos) << second.out;
-    // A second shrink never replaces the first one's file.
-    EXPECT_EQ(Listing(tavro, "k"), (std::set<std::string>{"round-1.in", "round-1.ans", "round-1.out", "round-1-2.in",
-                                                   "round-1-2.ans", "round-1-2.out", "round-1.min.in",
+    // A second shrink never replaces the first one's file; the case itself is kept once.
+    EXPECT_EQ(Listing(tavro, "k"), (std::set<std::string>{"round-1.in", "round-1.ans", "round-1.out", "round-1.min.in",
                                                    "round-1.min-2.in"}));
     EXPECT_EQ(test::ReadFile(tavro.Dir() / "k/round-1.min-2.in"), kTheThreeLines);
 }

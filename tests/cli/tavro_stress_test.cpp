@@ -61,10 +61,14 @@ TEST_F(TavroStressTest, StopsAtTheFirstFailureKeepsItAndSaysWhere) {
     // Rounds before it all passed.
     EXPECT_EQ(test::CountLines(r.out), round * 7 + 3 + 1 + 6 + 1);
 
-    // The same seed finds the same round again; what was kept stays.
+    // The same seed finds the same round again; what was kept stays, and is not kept a second time.
     test::TCliResult again = Run(Seeded({"--rounds", "200", "--stop-on-failure", "--keep", "kept"}));
     EXPECT_EQ(StoppedRound(again.out), round);
-    EXPECT_TRUE(test::PathExists(stem + "-2.in"));
+    EXPECT_FALSE(test::PathExists(stem + "-2.in"));
+    EXPECT_NE(again.out.find("Kept before: kept/round-" + std::to_string(round) + ".in kept/round-" +
+                             std::to_string(round) + ".ans kept/round-" + std::to_string(round) + ".out\n"),
+              std::string::npos)
+        << again.out;
     EXPECT_EQ(test::ReadFile(stem + ".in"), input);
 
     // And the printed line reproduces it alone.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,7 +30,10 @@ namespace {
 // A settings store that outlives the window, as the user's does between starts.
 struct TSharedStore final : tavro::app::TSettingsStore {
     std::shared_ptr<std::map<std::string, std::string>> values;
-    explicit TSharedStore(std::shared_ptr<std::map<std::string, std::string>> v) : values(std::move(v)) {}
+    std::string flushError;  // what writing it out says: a read-only disk
+    TSharedStore(std::shared_ptr<std::map<std::string, std::string>> v, std::string error)
+        : values(std::move(v)), flushError(std::move(error)) {}
+    std::string Flush() override { return flushError; }
     std::optional<std::string> Value(const std::string& key) const override {
         auto it = values->find(key);
         if (it == values->end()) return std::nullopt;
@@ -59,6 +63,7 @@ class THuntingTest final : public QObject {
 
 private Q_SLOTS:
     void init() {
+        flushError_.clear();
         dir_ = std::make_unique<TCurrentDirScope>();
         values_ = std::make_shared<std::map<std::string, std::string>>();
         Open();
@@ -355,9 +360,41 @@ private Q_SLOTS:
         QVERIFY(form_->State() == tavro::app::TWindowState{});
     }
 
+    void rememberedValuesTheMenuWouldRefuseAreLeftOutWithOneNotice() {
+        form_.reset();
+        const std::string gone = dir_->File("gone/kept").toStdString();
+        *values_ = {{"RememberSettings", "true"},     {"Run/CompareMode", "float"},   {"Run/FloatEps", "inf"},
+                    {"Run/KeepFailingRounds", "true"}, {"Run/KeepFolder", gone}};
+        TScriptedDialogs dialogs;
+        Open();
+        QTRY_COMPARE(dialogs.shown.size(), std::size_t{1});
+        QCOMPARE(dialogs.shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.shown[0].text,
+                 QString::fromStdString("Remembered settings the menu would refuse were left out: Run/FloatEps=inf. "
+                                        "The folder for Keep Failing Rounds, " + gone +
+                                        ", no longer exists; tick the item to choose one."));
+        // inf would have called 5 and 123456789 the same.
+        QCOMPARE(form_->State().options.floatEps, 0.0);
+        QVERIFY(!form_->KeepFailingRounds1->isChecked());
+        QVERIFY(!QFileInfo::exists(dir_->File("gone")));
+    }
+
+    void settingsThatCannotBeWrittenAreReportedWhenTheWindowCloses() {
+        form_.reset();
+        flushError_ = "cannot write /read-only/tavro-compare.conf";
+        Open();
+        form_->RememberSettings1->trigger();
+        TScriptedDialogs dialogs;
+        QVERIFY(form_->close());
+        QCOMPARE(dialogs.shown.size(), std::size_t{1});
+        QCOMPARE(dialogs.shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.shown[0].text,
+                 QString("The settings could not be saved: cannot write /read-only/tavro-compare.conf."));
+    }
+
 private:
     void Open() {
-        form_ = std::make_unique<TForm1>(std::make_unique<TSharedStore>(values_));
+        form_ = std::make_unique<TForm1>(std::make_unique<TSharedStore>(values_, flushError_));
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
@@ -369,6 +406,7 @@ private:
 
     std::unique_ptr<TCurrentDirScope> dir_;
     std::shared_ptr<std::map<std::string, std::string>> values_;
+    std::string flushError_;
     std::unique_ptr<TForm1> form_;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/executable_filter.h"
 #include "ui/file_dialog.h"
 #include "ui/memo_report.h"
+#include "ui/qt_settings_store.h"
 #include "ui/report_window.h"
 #include "ui/window_layout.h"
 
@@ -39,6 +40,26 @@ class TPartsTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void aSettingsFileThatIsNoSettingsFileSaysSo() {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        QVERIFY(QDir(config.path()).mkpath("TAVRO"));
+        {
+            tavro::ui::TQtSettingsStore fresh;  // none there yet: no trouble
+            QCOMPARE(fresh.ReadProblem(), std::string());
+            fresh.SetValue("RememberSettings", "true");
+            QCOMPARE(fresh.Flush(), std::string());
+            QCOMPARE(fresh.Keys(), std::vector<std::string>{"RememberSettings"});
+        }
+        QFile garbage(config.filePath("TAVRO/tavro-compare.conf"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbage.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\x03\0>\0\x01\0\0\0", 20));
+        garbage.close();
+        tavro::ui::TQtSettingsStore store;
+        QVERIFY2(QString::fromStdString(store.ReadProblem()).endsWith("tavro-compare.conf is no settings file"),
+                 store.ReadProblem().c_str());
+    }
+
     void reportLineBecomesOneScreenLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");

@@ -454,7 +454,9 @@ TEST_F(TWindowTest, RememberedSettingsComeBackOnlyWhenTicked) {
     EXPECT_FALSE(fs::exists(dir_ / L"settings.ini"));
     Open();
     TScript script;
-    script.answers = {L"C:\\out dir\\result.txt", L"C:\\kept"};
+    // A remembered keep folder must still be there at the next start.
+    fs::create_directories(dir_ / L"kept");
+    script.answers = {L"C:\\out dir\\result.txt", (dir_ / L"kept").wstring()};
     Type(form_->Edit2, L"  \"odd\" program  ");  // spaces and quotes kept exactly
     Type(form_->Edit5, L"250");
     Click(form_->CheckBox1);
@@ -477,6 +479,40 @@ TEST_F(TWindowTest, RememberedSettingsComeBackOnlyWhenTicked) {
     EXPECT_FALSE(fs::exists(dir_ / L"settings.ini"));
     Open();
     EXPECT_EQ(form_->State(), tavro::app::TWindowState{});
+}
+
+TEST_F(TWindowTest, RememberedValuesTheMenuWouldRefuseAreLeftOutWithOneNotice) {
+    CloseWindow();
+    const fs::path gone = dir_ / L"gone";
+    {
+        std::ofstream ini(dir_ / L"settings.ini", std::ios::binary);
+        ini << "RememberSettings=true\r\n[Run]\r\nCompareMode=float\r\nFloatEps=inf\r\nKeepFailingRounds=true\r\n"
+            << "KeepFolder=" << gone.string() << "\r\n";
+    }
+    TScript script;
+    Open();
+    Pump();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(script.asked[0].boxFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(script.asked[0].text, L"Remembered settings the menu would refuse were left out: Run/FloatEps=inf. The "
+                                    L"folder for Keep Failing Rounds, " + gone.wstring() +
+                                        L", no longer exists; tick the item to choose one.");
+    EXPECT_EQ(form_->State().options.floatEps, 0.0);
+    EXPECT_FALSE(IsChecked(form_->MainMenu1.run, IDM_KEEP_FAILING_ROUNDS));
+    EXPECT_FALSE(fs::exists(gone));
+}
+
+TEST_F(TWindowTest, SettingsThatCannotBeWrittenAreReportedWhenTheWindowCloses) {
+    CloseWindow();
+    fs::create_directories(dir_ / L"settings.ini");  // a folder where the file should go
+    Open();
+    Menu(IDM_REMEMBER_SETTINGS);
+    TScript script;
+    CloseWindow();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(script.asked[0].boxFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(script.asked[0].text.rfind(L"The settings could not be saved: cannot write the settings file ", 0), 0u)
+        << std::string(script.asked[0].text.begin(), script.asked[0].text.end());
 }
 
 TEST(TProgramFile, HasItsVersionRecordManifestAndIcon) {

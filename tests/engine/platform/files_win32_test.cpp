@@ -120,7 +120,11 @@ TEST(FilesOnWindows, PathsOutsideTheAnsiCodePageWorkEverywhere) {
     EXPECT_TRUE(IsRegularFile(folder + "\\Вход.txt"));
     EXPECT_TRUE(SameFile(folder + "/Вход.txt", folder + "\\Вход.txt"));
     std::string error;
-    EXPECT_EQ(RegularFileNames(folder, error), std::vector<std::string>{"Вход.txt"}) << error;
+    std::optional<std::vector<TFolderEntry>> entries = FolderEntries(folder, error);
+    ASSERT_TRUE(entries) << error;
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ((*entries)[0].name, "Вход.txt");
+    EXPECT_EQ((*entries)[0].kind, TEntryKind::RegularFile);
 
     const std::string kept = dir / "Ünïcödé/子/Копия.txt";
     EXPECT_EQ(MakeDirectories(dir / "Ünïcödé/子"), "");
@@ -128,8 +132,15 @@ TEST(FilesOnWindows, PathsOutsideTheAnsiCodePageWorkEverywhere) {
     ASSERT_TRUE(from.file.IsOpen()) << from.error;
     EXPECT_EQ(CopyToNewFile(from.file, kept), "");
     EXPECT_EQ(ReadWholeFile(kept), "42\n");
-    // A kept file is never replaced.
+    // A kept file is never replaced, and the copy says the name was taken.
     EXPECT_NE(CopyToNewFile(from.file, kept), "");
+    TNewFileCopy again = CopyIntoNewFile(from.file, kept, 1);
+    EXPECT_TRUE(again.targetExists) << again.error;
+    TNewFileCopy cut = CopyIntoNewFile(from.file, dir / "Ünïcödé/子/Часть.txt", 1);
+    EXPECT_EQ(cut.error, "");
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.size, 3u);
+    EXPECT_EQ(ReadWholeFile(dir / "Ünïcödé/子/Часть.txt"), "4");
 
     ASSERT_TRUE(::SetEnvironmentVariableW(L"TAVRO_TEST_VALUE", L"Привет"));
     EXPECT_EQ(EnvironmentValue("TAVRO_TEST_VALUE"), "Привет");

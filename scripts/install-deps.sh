@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# install-deps.sh [run|all]: installs the Debian packages that are missing;
+# install-deps.sh [run|package|all]: installs the Debian packages that are missing;
 # does nothing when they are all there already.
 #   run: what building and running tavro and tavro-compare needs (start.sh)
-#   all (the default): that, and what the tests, the benchmarks, the Windows
-#        build and the packages need
+#   package: that, and what making the .deb needs (package.sh)
+#   all (the default): both, and what the tests, the benchmarks and the
+#        Windows build need
 set -euo pipefail
 set_name=${1:-all}
 
@@ -23,15 +24,19 @@ all_packages=(
   # The Windows build (mingw-w64, the -posix compilers for std::thread) and
   # Wine to run its tests.
   g++-mingw-w64-x86-64-posix wine wine64
-  # The .deb: its dependencies found, its man pages, its metadata and its
-  # checks; bash to try its completions.
-  dpkg-dev file help2man appstream lintian bash
+  # The package's checks, and bash to try its completions.
+  lintian bash
+)
+package_packages=(
+  # The .deb: its dependencies found, its man pages, its metadata checked.
+  dpkg-dev file help2man appstream
 )
 
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
-  all) packages=("${run_packages[@]}" "${all_packages[@]}") ;;
-  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${package_packages[@]}" "${all_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|package|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -9,7 +9,7 @@ scripts/install-deps.sh run
 # A build folder of its own, so that a later test.sh still builds every test
 # in build/.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF \
-    >/dev/null
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build build-release --target tavro tavro-compare
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build-release/ui/tavro-compare ]; then
   exec build-release/ui/tavro-compare

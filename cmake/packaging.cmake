@@ -5,6 +5,9 @@ if(WIN32)
   return()
 endif()
 
+# Whoever builds a package for others to install puts their own address here.
+set(TAVRO_PACKAGE_MAINTAINER "TAVRO Compare developers <tavro-compare@example.org>" CACHE STRING
+  "The Maintainer of the Debian package, in its changelog too")
 set(TAVRO_SHARE_OUT ${PROJECT_BINARY_DIR}/share)
 set(TAVRO_DOC_FILES)
 
@@ -71,11 +74,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the TAVRO Compare authors")
-set(CPACK_PACKAGE_CONTACT "TAVRO Compare developers <dev@tavro.local>")
+set(CPACK_PACKAGE_CONTACT "${TAVRO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stress tester for programming-contest solutions")
+# The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY's; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "stress tester for programming-contest solutions
- TAVRO Compare runs a data generator, a standard (reference) solution and a
+  "TAVRO Compare runs a data generator, a standard (reference) solution and a
  contestant's solution round by round, holds the contestant's solution to a
  time limit and compares the two outputs, to find the one input on which a
  fast solution goes wrong. It comes as a window (tavro-compare) and as a

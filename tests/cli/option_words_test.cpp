@@ -75,7 +75,7 @@ TEST_F(CompletionTest, ZshAndFishNameEveryShownOptionWithItsKindOfValue) {
     EXPECT_NE(fish.find("complete -c demo -l keep -x -a '(__fish_complete_directories)'"), std::string::npos);
     EXPECT_NE(fish.find("complete -c demo -l quiet -d 'print only what'\\''s failing'\n"), std::string::npos);
 
-    for (const std::string& shell : {"bash", "zsh", "fish"}) EXPECT_EQ(Script(shell).find("secret"), std::string::npos);
+    for (const char* shell : {"bash", "zsh", "fish"}) EXPECT_EQ(Script(shell).find("secret"), std::string::npos);
     EXPECT_EQ(Script("tcsh"), "none");
 }
 

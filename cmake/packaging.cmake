@@ -79,10 +79,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stress tester for programming-contest sol
 # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY's; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "TAVRO Compare runs a data generator, a standard (reference) solution and a
- contestant's solution round by round, holds the contestant's solution to a
- time limit and compares the two outputs, to find the one input on which a
- fast solution goes wrong. It comes as a window (tavro-compare) and as a
- command-line tool (tavro) over the same engine.")
+contestant's solution round by round, holds the contestant's solution to a
+time limit and compares the two outputs, to find the one input on which a
+fast solution goes wrong. It comes as a window (tavro-compare) and as a
+command-line tool (tavro) over the same engine.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -90,6 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What tavro builds and runs source files with.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "g++, python3, default-jdk-headless")
+# The Tahoma the window is drawn in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE TAVRO_DEB_ARCH
   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

@@ -8,9 +8,9 @@ void TRoundFindings::GiveHints(const TRoundResult& result) {
     if (!launchersChecked_) {
         launchersChecked_ = true;
         const std::pair<const char*, std::string> programs[] = {
-            {"The data generator", result.generatorCommand},
-            {"The standard program", source_.StandardCommand()},
-            {"The contestant's program", source_.ContestantCommand()}};
+            {"the data generator", result.generatorCommand},
+            {"the standard program", source_.StandardCommand()},
+            {"the contestant's program", source_.ContestantCommand()}};
         const TStageOutcome* outcomes[] = {&result.generator, &result.standard, &result.contestant};
         for (std::size_t i = 0; i < 3; ++i) {
             if (!result.inputFile.empty() && i == 0) continue;  // no generator ran

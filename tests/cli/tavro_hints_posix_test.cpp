@@ -23,7 +23,7 @@ TEST_F(TavroCliTest, ASlowLauncherInPathIsNamedWithTheProgramBehindIt) {
     test::TCliResult shimmed = Run(Args("sum", {"--rounds", "3"}));
     EXPECT_EQ(shimmed.exitCode, 0u);
     EXPECT_EQ(test::CountLines(shimmed.out), 21u);
-    const std::string expected = "tavro: hint: The contestant's program took ";
+    const std::string expected = "tavro: hint: the contestant's program took ";
     ASSERT_EQ(shimmed.err.rfind(expected, 0), 0u) << shimmed.err;
     EXPECT_EQ(shimmed.err.find(expected, 1), std::string::npos) << "said once: " << shimmed.err;
     EXPECT_NE(shimmed.err.find("its sum is " + dir / "shims/sum" + ", a shell script"), std::string::npos)

@@ -10,7 +10,7 @@ set_name=${1:-all}
 
 run_packages=(
   cmake ninja-build gcc g++
-  libcli11-dev qt6-base-dev
+  libcli11-dev nlohmann-json3-dev qt6-base-dev
   # The window's Tahoma, which fontconfig does not find by itself.
   fonts-wine
 )

@@ -37,6 +37,11 @@ void TReportQueue::Note(const std::string& text) {
     }
 }
 
+void TReportQueue::Hint(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    pending_.hints.push_back(text);
+}
+
 TReportBatch TReportQueue::Take() {
     TReportBatch taken;
     std::lock_guard lock(mutex_);

@@ -24,6 +24,7 @@ struct TReportBatch {
     bool cleared = false;
     std::vector<TReportItem> items;
     std::vector<std::string> warnings;
+    std::vector<std::string> hints;
 };
 
 class TReportQueue final : public TReportSink {
@@ -35,6 +36,8 @@ public:
     // One item per line, each ending in a line feed, so that a shown input
     // takes as many rows as it has lines.
     void Note(const std::string& text) override;
+    // Kept apart from the report: the window shows them with what the run found.
+    void Hint(const std::string& text) override;
 
     TReportBatch Take();
 

@@ -122,6 +122,7 @@ void TWindowRun::Apply(TReportBatch batch) {
     }
     memo_.Append(lines);
     warnings_.insert(warnings_.end(), batch.warnings.begin(), batch.warnings.end());
+    for (const std::string& hint : batch.hints) findings_.push_back("Hint: " + hint);
 }
 
 void TWindowRun::Finish() {

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "cli/extra_mode_options.h"
+#include "cli/option_suggestion.h"
+#include "cli/shell_completion.h"
 #include "engine/platform/environment.h"
 #include "engine/text/convert.h"
 #include "engine/run/judge_limits.h"
@@ -200,6 +202,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
         ->type_name("DIR");
     app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
     app.add_flag("--json", json, "print one JSON object per round instead of the report");
+    AddCompletionOption(app, "tavro");
 
     try {
         // CLI11 takes the arguments last first, without the program's name.
@@ -213,6 +216,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
         Validate(options, seedText, compare, genLimit, stdLimit, memoryMb, outputMb);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
+        for (const std::string& line : SuggestionsForUnknown(app)) std::fprintf(stderr, "tavro: %s\n", line.c_str());
         return {std::nullopt, code == 0 ? 0 : kExitUsage};
     } catch (const TUsageError& e) {
         std::fprintf(stderr, "tavro: %s\n", e.message.c_str());

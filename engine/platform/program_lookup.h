@@ -3,12 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavro::platform {
 
 // The first directory of PATH (an empty entry is the current one) holding an
 // executable regular file called `name`; nothing when there is none.
 std::optional<std::string> FindInPath(const std::string& name);
+// Every such file, in that order: the first is what starting `name` runs.
+std::vector<std::string> FindAllInPath(const std::string& name);
 
 // Whether `program` names its file by a path (it holds a directory
 // separator, or a drive on Windows) rather than by a name looked up in PATH.

@@ -33,4 +33,18 @@ std::optional<std::string> FindInPath(const std::string& name) {
     }
 }
 
+std::vector<std::string> FindAllInPath(const std::string& name) {
+    std::vector<std::string> found;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (IsExecutableFile(candidate)) found.push_back(candidate);
+        if (end == std::string::npos) return found;
+        start = end + 1;
+    }
+}
+
 }  // namespace tavro::platform

@@ -79,6 +79,12 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 std::optional<std::string> FindInPath(const std::string& name) {
+    std::vector<std::string> all = FindAllInPath(name);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+std::vector<std::string> FindAllInPath(const std::string& name) {
     // Where CreateProcess looks for a program named without a folder, in its
     // order: the tool's folder, the current one, the system's, then PATH. As it
     // does, ".exe" is added to a name that has no extension.
@@ -89,13 +95,14 @@ std::optional<std::string> FindInPath(const std::string& name) {
         if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"') folder = folder.substr(1, folder.size() - 2);
         if (!folder.empty()) folders.push_back(folder);
     }
+    std::vector<std::string> found;
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;
         const std::string candidate =
             folder + (folder.back() == '\\' || folder.back() == '/' ? "" : "\\") + file;
-        if (IsExecutableFile(candidate)) return candidate;
+        if (IsExecutableFile(candidate)) found.push_back(candidate);
     }
-    return std::nullopt;
+    return found;
 }
 
 }  // namespace tavro::platform

@@ -108,7 +108,7 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         inputs.ignoreSpace = window.IgnoreSpace();
         return inputs;
     };
-    TRoundFindings findings(report);
+    TRoundFindings findings(report, window);
     TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;

@@ -4,6 +4,7 @@
 #include "engine/compare/difference_explainer.h"
 #include "engine/programs/interactor.h"
 #include "engine/cases/kept_cases.h"
+#include "engine/cases/repeat_watch.h"
 #include "engine/cases/round_input_capture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/scratch_dir.h"
@@ -128,6 +129,8 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
         return false;
     }
     if (result.Failed()) result.input = ReadInputPreview(files.input);
+    if (WatchesInput(options_, round, commands.inputFile.empty() && !fixedInput_, result))
+        result.inputDigest = InputDigest(files.input);
     if (WantsInput(options_, result, slowestSeenMicros_)) CaptureInput(files.input, result);
     if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
     RemoveAll();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct TRoundResult {
     // The whole input, when the run asked for it (shrinking, the slowest input).
     bool inputCaptured = false;
     std::string fullInput;
+    // Of a generated input in the run's first rounds, to tell repeated inputs apart.
+    std::optional<std::string> inputDigest;
 
     // The contestant's output was right and it ended normally.
     bool Passed() const { return same && contestant.kind == soFinished; }
@@ -108,6 +111,9 @@ public:
     virtual void Warning(const std::string&) {}
     // What the run found after its rounds (a shrunk input, the slowest one).
     virtual void Note(const std::string& text) { AddLine(text); }
+    // Advice on how the run was set up, once each, never about a verdict (a
+    // launcher in front of an interpreter, a generator repeating its input).
+    virtual void Hint(const std::string& text) { Warning("hint: " + text); }
 };
 
 }  // namespace tavro

@@ -335,3 +335,27 @@ TEST_F(WindowRunTest, TheValidatorAndTheJudgesLimitsReachTheRun) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+// clock_seeded_gen prints the same two numbers every round, whatever its arguments.
+TEST_F(WindowRunTest, AGeneratorRepeatingItsInputIsHintedWithTheFindingsAndNowhereElse) {
+    state_.fields.generator = Fixture("clock_seeded_gen");
+    state_.fields.repeatCount = "25";
+    RunToEnd();
+    EXPECT_EQ(run_.Tally().rounds, 25u);
+    EXPECT_EQ(memo_.lines.size(), 25u * 7);
+    ASSERT_EQ(run_.Findings().size(), 1u);
+    EXPECT_EQ(run_.Findings()[0].rfind("Hint: the generator printed an input an earlier round had already in ", 0), 0u)
+        << run_.Findings()[0];
+    EXPECT_TRUE(run_.TakeWarnings().empty());
+    // A generator given its round number makes new inputs: nothing to say.
+    state_.fields.generator = Fixture("print_args") + " {round}";
+    state_.options.expandPlaceholders = true;
+    RunToEnd();
+    EXPECT_TRUE(run_.Findings().empty());
+}
+
+}  // namespace
+}  // namespace tavro::app

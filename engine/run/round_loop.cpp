@@ -6,9 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/run/comparison_run.h"
 #include "engine/cases/kept_cases.h"
-#include "engine/programs/placeholders.h"
+#include "engine/report/failure_words.h"
 
 namespace tavro {
 
@@ -114,9 +113,9 @@ TLoopEnd TRoundLoop::Run(const TRunSettings& settings, const TInputsFor& inputsF
                 shared.current[k] = index;
                 done.result.round = static_cast<std::uint32_t>(options_.firstRound + index);
                 if (headersAtStart && saveResult()) resultFile.WriteRoundHeader(done.result.round);
-                inputs = inputsFor(done.result.round);
+                done.result.seed = RoundSeedOf(options_, done.result.round);
+                inputs = inputsFor(done.result.round, done.result.seed);
             }
-            if (options_.expandPlaceholders) done.result.seed = RoundSeed(options_.seed, done.result.round);
             bool complete = runner.Run(
                 done.result.round, inputs.commands, settings.timeLimitMs, inputs.ignoreSpace,
                 [&](const std::string& text) { direct ? report.AddLine(text) : done.lines.push_back(text); },

@@ -33,7 +33,7 @@ struct TLoopEnd {
 
 class TRoundLoop {
 public:
-    using TInputsFor = std::function<TRoundInputs(std::uint32_t round)>;
+    using TInputsFor = std::function<TRoundInputs(std::uint32_t round, std::uint64_t seed)>;
     using TSaveResult = std::function<bool()>;
 
     // One stop event per worker. With one worker, rounds run in `root`.
@@ -42,7 +42,7 @@ public:
         : options_(options), root_(root), stops_(stops), userStop_(userStop) {}
 
     // `inputsFor` is called under a lock, one round at a time, in round
-    // order. Headers go to `resultFile` while `saveResult` says so: as each
+    // order, with the round's seed (RoundSeedOf). Headers go to `resultFile` while `saveResult` says so: as each
     // round starts with one worker, as each is reported with several. With
     // stop on failure, rounds after the lowest failing one are cut short and
     // dropped.

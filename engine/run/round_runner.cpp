@@ -3,6 +3,7 @@
 #include "engine/programs/checker.h"
 #include "engine/compare/difference_explainer.h"
 #include "engine/programs/interactor.h"
+#include "engine/programs/placeholders.h"
 #include "engine/cases/kept_cases.h"
 #include "engine/cases/round_input_capture.h"
 #include "engine/platform/files.h"
@@ -21,6 +22,10 @@ struct TRoundRunner::TFiles {
     platform::TFileHandle input, stdOutput, output;
     TCheckerResult interactor;  // in interactive rounds
 };
+
+std::uint64_t RoundSeedOf(const TRunOptions& options, std::uint32_t round) {
+    return options.expandPlaceholders ? RoundSeed(options.seed, round) : 0;
+}
 
 void TRoundRunner::RemoveAll() {
     dir_.Remove(kStdOutputName);

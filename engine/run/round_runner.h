@@ -28,6 +28,10 @@ struct TRoundCommands {
 
 using TLineCallback = std::function<void(const std::string&)>;
 
+// The seed a round's generator draws its placeholders from, and that its
+// result shows; 0 when the run expands no placeholders.
+std::uint64_t RoundSeedOf(const TRunOptions& options, std::uint32_t round);
+
 // Below this much free space the scratch disk counts as full after a stage:
 // what a program wrote may have been cut, so the round proves nothing.
 inline constexpr std::uint64_t kScratchFullBytes = 64 * 1024;

@@ -1,5 +1,6 @@
-// The rounds of a run, on one worker or several, each worker in a scratch
-// folder of its own; the report stays in round order either way.
+// The rounds of a run: one worker type, run on this thread or on several
+// threads, each worker in a scratch folder of its own; the report stays in
+// round order either way.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,8 @@
 #include "engine/run/run_source.h"
 
 namespace tavro {
+
+class TKeptCases;
 
 // What a round is run with, read from the front end when the round starts.
 struct TRoundInputs {
@@ -50,6 +53,9 @@ public:
                  TResultFile& resultFile, TReportSink& report);
 
 private:
+    class TDesk;
+    void Work(TDesk& desk, unsigned k, TKeptCases& kept);
+
     const TRunOptions& options_;
     platform::TScratchDir& root_;
     const std::vector<std::unique_ptr<platform::TStopEvent>>& stops_;

@@ -6,6 +6,7 @@
 #include "engine/platform/stop_event.h"
 #include "engine/programs/command_line.h"
 #include "engine/programs/program_run.h"
+#include "tests/support/system_words.h"
 #include "tests/support/test_support.h"
 
 namespace tavro {
@@ -46,7 +47,9 @@ TEST_F(ProgramRunTest, AnEndedProgramIsMeasured) {
     ASSERT_EQ(burner.kind, TProgramEndKind::Ended) << burner.error;
     EXPECT_GE(burner.process.userTimeMicros, 150000);
     EXPECT_GE(burner.wallTimeMs, 150);
-    EXPECT_GT(burner.process.peakMemoryKb, 0);
+    if (test::PeakMemoryIsReported()) {
+        EXPECT_GT(burner.process.peakMemoryKb, 0);
+    }
 }
 
 TEST_F(ProgramRunTest, AProgramOutOfTimeIsKilledWithWhatItUsedMeasured) {

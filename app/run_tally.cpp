@@ -2,44 +2,58 @@
 
 #include <cstdio>
 
-#include "engine/report/failure_words.h"
+#include "engine/report/round_class.h"
 #include "engine/programs/validator.h"
 
 namespace tavro::app {
 
 TRoundClass ClassOf(const TRoundResult& r) {
-    if (r.verdict == TVerdict::CannotRun || r.verdict == TVerdict::ValidatorFailed) return TRoundClass::NotJudged;
+    switch (ClassifyRound(r)) {
+    case tavro::TRoundClass::NotJudged:
+    case tavro::TRoundClass::ValidatorFailed: return TRoundClass::NotJudged;
     // An input the validator refused is the generator's fault, never the contestant's.
-    if (r.verdict == TVerdict::InvalidInput) return TRoundClass::ReferenceFailed;
-    if (r.generator.kind != soFinished || r.standard.kind != soFinished) return TRoundClass::ReferenceFailed;
-    // Killed writing to an interactor that had already rejected it: the rejection counts.
-    if (KilledByEndedInteractor(r)) return TRoundClass::Different;
-    if (r.contestant.kind == soTimeLimitExceeded) return TRoundClass::OutOfTime;
-    if (r.contestant.kind != soFinished) return TRoundClass::Crashed;
-    if (r.verdict == TVerdict::CheckerFailed) return TRoundClass::CheckerFailed;
-    return r.same ? TRoundClass::Same : TRoundClass::Different;
+    case tavro::TRoundClass::InvalidInput:
+    case tavro::TRoundClass::InputUnreadable:
+    case tavro::TRoundClass::GeneratorFailed:
+    case tavro::TRoundClass::StandardFailed: return TRoundClass::ReferenceFailed;
+    case tavro::TRoundClass::TimeLimitExceeded: return TRoundClass::OutOfTime;
+    case tavro::TRoundClass::RuntimeError:
+    case tavro::TRoundClass::MemoryLimitExceeded:
+    case tavro::TRoundClass::OutputLimitExceeded:
+    case tavro::TRoundClass::CannotStart:
+    case tavro::TRoundClass::Stopped:
+    case tavro::TRoundClass::ContestantNotRun: return TRoundClass::Crashed;
+    case tavro::TRoundClass::InteractorFailed:
+    case tavro::TRoundClass::CheckerFailed: return TRoundClass::CheckerFailed;
+    case tavro::TRoundClass::Rejected:
+    case tavro::TRoundClass::PartiallyAccepted: return TRoundClass::Different;
+    case tavro::TRoundClass::Passed: return TRoundClass::Same;
+    }
+    return TRoundClass::NotJudged;
 }
 
 std::string FailureText(const TRoundResult& r) {
-    switch (ClassOf(r)) {
-    case TRoundClass::NotJudged:
-        return "not judged (" + (r.verdict == TVerdict::ValidatorFailed ? RefusedInputInWords(r) : r.cannotRun) + ")";
-    case TRoundClass::ReferenceFailed:
-        if (r.verdict == TVerdict::InvalidInput) return RefusedInputInWords(r);
-        return r.generator.kind != soFinished ? "the data generated program failed" : "the standard program failed";
-    case TRoundClass::OutOfTime: return "time limit exceeded";
-    case TRoundClass::Crashed:
-        switch (r.contestant.kind) {
-        case soRuntimeError: return "runtime error at " + std::to_string(static_cast<std::int32_t>(r.contestant.exitCode));
-        case soMemoryLimitExceeded: return "memory limit exceeded";
-        case soOutputLimitExceeded: return "output limit exceeded";
-        case soCannotStart: return "cannot start";
-        default: return "did not end normally";
-        }
-    case TRoundClass::CheckerFailed:
-        return (r.interactive ? "interactor failed (" : "checker failed (") + r.checkerFailure + ")";
-    case TRoundClass::Different: return r.interactive ? "rejected by the interactor" : "outputs are different";
-    case TRoundClass::Same: return "same";
+    switch (ClassifyRound(r)) {
+    case tavro::TRoundClass::NotJudged: return "not judged (" + r.cannotRun + ")";
+    case tavro::TRoundClass::ValidatorFailed: return "not judged (" + RefusedInputInWords(r) + ")";
+    case tavro::TRoundClass::InvalidInput: return RefusedInputInWords(r);
+    case tavro::TRoundClass::InputUnreadable:
+    case tavro::TRoundClass::GeneratorFailed: return "the data generated program failed";
+    case tavro::TRoundClass::StandardFailed: return "the standard program failed";
+    case tavro::TRoundClass::TimeLimitExceeded: return "time limit exceeded";
+    case tavro::TRoundClass::RuntimeError:
+        return "runtime error at " + std::to_string(static_cast<std::int32_t>(r.contestant.exitCode));
+    case tavro::TRoundClass::MemoryLimitExceeded: return "memory limit exceeded";
+    case tavro::TRoundClass::OutputLimitExceeded: return "output limit exceeded";
+    case tavro::TRoundClass::CannotStart: return "cannot start";
+    case tavro::TRoundClass::Stopped:
+    case tavro::TRoundClass::ContestantNotRun: return "did not end normally";
+    case tavro::TRoundClass::InteractorFailed: return "interactor failed (" + r.checkerFailure + ")";
+    case tavro::TRoundClass::CheckerFailed: return "checker failed (" + r.checkerFailure + ")";
+    case tavro::TRoundClass::Rejected:
+    case tavro::TRoundClass::PartiallyAccepted:
+        return r.interactive ? "rejected by the interactor" : "outputs are different";
+    case tavro::TRoundClass::Passed: return "same";
     }
     return {};
 }

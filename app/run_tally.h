@@ -11,7 +11,7 @@
 
 namespace tavro::app {
 
-// One class per round; the first that applies wins.
+// The window's buckets over the engine's classes of a round.
 enum class TRoundClass {
     NotJudged,        // the tool (or the validator) could not see the round through: no verdict
     ReferenceFailed,  // the generator or the standard program did not end normally, or the

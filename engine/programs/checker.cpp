@@ -1,6 +1,7 @@
 #include "engine/programs/checker.h"
 
 #include "engine/programs/command_line.h"
+#include "engine/programs/program_run.h"
 #include "engine/platform/files.h"
 #include "engine/platform/process.h"
 #include "engine/platform/stop_event.h"
@@ -8,12 +9,6 @@
 namespace tavro {
 
 namespace {
-
-TCheckerResult Failure(std::string why) {
-    TCheckerResult result;
-    result.failure = std::move(why);
-    return result;
-}
 
 // "points 0.5 message" gives "0.5"; testlib's "points points_info=…" gives none.
 std::string PointsScore(const std::string& firstLine) {
@@ -26,9 +21,10 @@ std::string PointsScore(const std::string& firstLine) {
 
 }  // namespace
 
-std::string FirstStderrLine(const std::string& text) {
-    std::size_t end = text.find_first_of("\r\n");
-    return end == std::string::npos ? text : text.substr(0, end);
+TCheckerResult JudgeFailure(std::string why) {
+    TCheckerResult result;
+    result.failure = std::move(why);
+    return result;
 }
 
 TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::string& firstLine,
@@ -62,17 +58,13 @@ TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::
 TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop) {
     TParsedCommand command = SplitCommandWords(commandLine);
-    if (!command.error.empty()) return Failure("cannot start (" + command.error + ")");
+    if (!command.error.empty()) return JudgeFailure("cannot start (" + command.error + ")");
     const std::size_t typedWords = command.argv.size();
     command.argv.insert(command.argv.end(), {files.input, files.output, files.answer});
 
     platform::TOpenResult null = platform::OpenNullDevice(false);
     platform::TOpenResult nullOut = platform::OpenNullDevice(true);
-    if (!null.file.IsOpen() || !nullOut.file.IsOpen()) return Failure("cannot start (null device: " + null.error + ")");
-    // Its standard error through a pipe the wait drains, keeping the start only.
-    platform::TFileHandle errRead, errWrite;
-    std::string pipeError = platform::CreatePipe(errRead, errWrite);
-    if (!pipeError.empty()) return Failure("cannot start (" + pipeError + ")");
+    if (!null.file.IsOpen() || !nullOut.file.IsOpen()) return JudgeFailure("cannot start (null device: " + null.error + ")");
 
     platform::TSpawnRequest request;
     request.argv = std::move(command.argv);
@@ -80,32 +72,29 @@ TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& f
     request.typedWords = typedWords;
     request.stdinHandle = null.file.Native();
     request.stdoutHandle = nullOut.file.Native();
-    request.stderrHandle = errWrite.Native();
-    std::string error;
-    auto child = platform::TChildProcess::Spawn(request, error);
-    if (!child) return Failure("cannot start (" + error + ")");
-    errWrite.Close();
-    platform::TOutputDrain drain;
-    drain.pipe = errRead.Native();
-    platform::TWaitStatus status = child->Wait(std::chrono::milliseconds(timeLimitMs), stop.Handle(), &drain);
-    const std::string waitError = child->WaitError();
-    platform::TProcessEnd end = child->KillGroupAndReap();
-    if (status == platform::TWaitStatus::Stopped) {
+    TStageLimits limits;
+    limits.timeLimitMs = timeLimitMs;
+    const TProgramEnd end = RunProgram(std::move(request), limits, stop, TStderr::KeepStart);
+    switch (end.kind) {
+    case TProgramEndKind::CannotStart: return JudgeFailure("cannot start (" + end.error + ")");
+    case TProgramEndKind::CannotRun: {
+        TCheckerResult failed = JudgeFailure("cannot run (" + end.error + ")");
+        failed.cannotRun = true;
+        return failed;
+    }
+    case TProgramEndKind::Stopped: {
         TCheckerResult stopped;
         stopped.verdict = TCheckerVerdict::Stopped;
         return stopped;
     }
-    if (status == platform::TWaitStatus::Failed || !end.error.empty()) {
-        TCheckerResult failed = Failure("cannot run (" + (waitError.empty() ? end.error : waitError) + ")");
-        failed.cannotRun = true;
-        return failed;
-    }
-    if (status == platform::TWaitStatus::StillRunning) {
-        TCheckerResult late = Failure("it ran past its time limit of " + std::to_string(timeLimitMs) + " ms");
-        late.firstStderrLine = FirstStderrLine(drain.text);
+    case TProgramEndKind::OutOfTime: {
+        TCheckerResult late = JudgeFailure(PastTimeLimitInWords(timeLimitMs));
+        late.firstStderrLine = FirstLineOf(end.stderrStart);
         return late;
     }
-    return JudgeResultFromExit(end, FirstStderrLine(drain.text), "checker");
+    case TProgramEndKind::Ended: break;
+    }
+    return JudgeResultFromExit(end.process, FirstLineOf(end.stderrStart), "checker");
 }
 
 }  // namespace tavro

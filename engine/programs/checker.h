@@ -41,11 +41,10 @@ struct TProcessEnd;
 }
 // The verdict of a testlib-style judge program (a checker or an interactor,
 // `role` naming it in failures) from how it ended.
+// A judge program that could not judge, and why.
+TCheckerResult JudgeFailure(std::string why);
 TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::string& firstStderrLine,
                                    const std::string& role);
-// The first line of a program's standard error.
-std::string FirstStderrLine(const std::string& text);
-
 TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& files, std::uint32_t timeLimitMs,
                           const platform::TStopEvent& stop);
 

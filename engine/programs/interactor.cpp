@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/programs/command_line.h"
+#include "engine/programs/program_run.h"
 #include "engine/platform/files.h"
 #include "engine/platform/pipe_pair.h"
 #include "engine/platform/process.h"
@@ -12,22 +13,65 @@ namespace tavro {
 
 namespace {
 
-TCheckerResult InteractorFailure(std::string why) {
-    TCheckerResult result;
-    result.failure = std::move(why);
-    return result;
-}
-
 TInteraction CannotRun(std::string why) {
     TInteraction out;
     out.contestant.kind = soCannotRun;
     out.contestant.reason = std::move(why);
-    out.interactor = InteractorFailure(out.contestant.reason);
+    out.interactor = JudgeFailure(out.contestant.reason);
     return out;
 }
 
-std::int64_t MillisSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+// The contestant's program did not start: the interactor had nobody to judge.
+TInteraction ContestantCannotStart(std::string why) {
+    TInteraction out;
+    out.contestant.kind = soCannotStart;
+    out.contestant.reason = std::move(why);
+    out.interactor = JudgeFailure("it had no program to talk to");
+    return out;
+}
+
+// What the two ends give: the contestant judged against its limits, the
+// interactor as a checker.
+TInteraction Judged(const TProgramEnd& contestant, const TProgramEnd& interactor, const TStageLimits& limits,
+                    std::uint32_t interactorTimeLimitMs) {
+    if (contestant.kind == TProgramEndKind::Stopped || interactor.kind == TProgramEndKind::Stopped) {
+        TInteraction out;
+        out.contestant.kind = soStopped;
+        return out;
+    }
+    for (const TProgramEnd* end : {&contestant, &interactor})
+        if (end->kind == TProgramEndKind::CannotRun && end->waitFailed)
+            return CannotRun("waiting for the programs: " + end->error);
+    for (const TProgramEnd* end : {&contestant, &interactor})
+        if (end->kind == TProgramEndKind::CannotRun) return CannotRun(end->error);
+    TInteraction out;
+    out.contestant = StageOutcomeOf(contestant, limits, false);
+    const std::string firstLine = FirstLineOf(interactor.stderrStart);
+    if (interactor.kind == TProgramEndKind::OutOfTime) {
+        out.interactor = JudgeFailure(PastTimeLimitInWords(interactorTimeLimitMs) +
+                                           " after the contestant's program ended");
+        out.interactor.firstStderrLine = firstLine;
+    } else {
+        out.interactor = JudgeResultFromExit(interactor.process, firstLine, "interactor");
+    }
+    return out;
+}
+
+// `CMD input output [answer]`, its standard error into `errWrite`.
+platform::TSpawnRequest InteractorRequest(TParsedCommand command, const std::string& typed, const TCheckerFiles& files,
+                                          const platform::TFileHandle& errWrite) {
+    platform::TSpawnRequest request;
+    request.typedWords = command.argv.size();
+    request.typedCommand = typed;
+    request.argv = std::move(command.argv);
+    request.argv.push_back(files.input);
+    request.argv.push_back(files.output);
+    if (!files.answer.empty()) request.argv.push_back(files.answer);
+    request.stderrHandle = errWrite.Native();
+    // A contestant that ends early must not kill the judge: the interactor
+    // sees the pipe's end and gives its verdict.
+    request.ignoreBrokenPipe = true;
+    return request;
 }
 
 }  // namespace
@@ -35,107 +79,54 @@ std::int64_t MillisSince(std::chrono::steady_clock::time_point start) {
 TInteraction RunInteraction(const std::string& contestantCommand, const std::string& interactorCommand,
                             const TCheckerFiles& files, const TStageLimits& limits,
                             std::uint32_t interactorTimeLimitMs, const platform::TStopEvent& stop) {
-    TInteraction out;
     if (stop.IsRaised()) {
+        TInteraction out;
         out.contestant.kind = soStopped;
         return out;
     }
     TParsedCommand contestant = ParseCommandLine(contestantCommand);
-    if (!contestant.error.empty()) {
-        out.contestant.kind = soCannotStart;
-        out.contestant.reason = contestant.error;
-        out.interactor = InteractorFailure("it had no program to talk to");
-        return out;
-    }
+    if (!contestant.error.empty()) return ContestantCannotStart(contestant.error);
     TParsedCommand interactor = SplitCommandWords(interactorCommand);
     if (!interactor.error.empty()) return CannotRun("the interactor cannot start (" + interactor.error + ")");
-    const std::size_t interactorWords = interactor.argv.size();
-    interactor.argv.push_back(files.input);
-    interactor.argv.push_back(files.output);
-    if (!files.answer.empty()) interactor.argv.push_back(files.answer);
-
     // The interactor's standard error through a pipe that the waits drain,
     // keeping its first line for the verdict's words.
     platform::TFileHandle errRead, errWrite;
     std::string error = platform::CreatePipe(errRead, errWrite);
     if (!error.empty()) return CannotRun("the interactor's standard error: " + error);
+    platform::TSpawnRequest interactorRequest =
+        InteractorRequest(std::move(interactor), interactorCommand, files, errWrite);
 
-    platform::TSpawnRequest interactorRequest;
-    interactorRequest.argv = std::move(interactor.argv);
-    interactorRequest.typedCommand = interactorCommand;
-    interactorRequest.typedWords = interactorWords;
-    interactorRequest.stderrHandle = errWrite.Native();
-    // A contestant that ends early must not kill the judge: the interactor
-    // sees the pipe's end and gives its verdict.
-    interactorRequest.ignoreBrokenPipe = true;
     platform::TSpawnRequest contestantRequest;
     contestantRequest.typedWords = contestant.argv.size();
     contestantRequest.typedCommand = contestantCommand;
     contestantRequest.argv = std::move(contestant.argv);
-    contestantRequest.addressSpaceBytes = limits.memoryLimitKb ? limits.memoryLimitKb * 1024 * 2 + (64u << 20) : 0;
-    contestantRequest.stackBytes = limits.stackBytes;
-    contestantRequest.cpuSeconds = static_cast<std::uint32_t>((std::uint64_t{limits.cpuTimeLimitMs} + 999) / 1000);
+    // Its output goes to the interactor, never to a file: no output limit.
+    TStageLimits contestantLimits = limits;
+    contestantLimits.outputLimitBytes = 0;
+    SetSystemLimits(contestantLimits, contestantRequest);
 
     const auto started = std::chrono::steady_clock::now();
     platform::TWiredPair pair = platform::SpawnWired(std::move(interactorRequest), std::move(contestantRequest));
     errWrite.Close();
+    // The interactor is ended when the contestant cannot start: that is no fault of the interactor's.
+    if (pair.secondFailed) return ContestantCannotStart(pair.error);
     if (!pair.first) return CannotRun("the interactor cannot start (" + pair.error + ")");
-    if (!pair.second) {
-        out.contestant.kind = soCannotStart;
-        out.contestant.reason = pair.error;
-        out.interactor = InteractorFailure("it had no program to talk to");
-        return out;
-    }
-    platform::TChildProcess& interactorChild = *pair.first;
-    platform::TChildProcess& contestantChild = *pair.second;
+    if (!pair.second) return ContestantCannotStart(pair.error);
     platform::TOutputDrain drain;
     drain.pipe = errRead.Native();
 
-    std::optional<std::chrono::milliseconds> timeout;
-    if (limits.timeLimitMs != kNoTimeLimit) timeout = std::chrono::milliseconds(limits.timeLimitMs);
-    platform::TWaitStatus contestantStatus = contestantChild.Wait(timeout, stop.Handle(), &drain);
-    std::string waitError = contestantChild.WaitError();
-    // Killed now, so an interactor still waiting for it sees its input end.
-    platform::TProcessEnd contestantEnd = contestantChild.KillGroupAndReap();
-    out.contestant.wallTimeMs = MillisSince(started);
-
-    platform::TWaitStatus interactorStatus = platform::TWaitStatus::Ended;
-    if (contestantStatus != platform::TWaitStatus::Stopped && contestantStatus != platform::TWaitStatus::Failed) {
-        interactorStatus = interactorChild.Wait(std::chrono::milliseconds(interactorTimeLimitMs), stop.Handle(), &drain);
-        if (waitError.empty()) waitError = interactorChild.WaitError();
-    }
-    platform::TProcessEnd interactorEnd = interactorChild.KillGroupAndReap();
-
-    if (contestantStatus == platform::TWaitStatus::Stopped || interactorStatus == platform::TWaitStatus::Stopped) {
-        out.contestant.kind = soStopped;
-        return out;
-    }
-    if (contestantStatus == platform::TWaitStatus::Failed || interactorStatus == platform::TWaitStatus::Failed)
-        return CannotRun("waiting for the programs: " + waitError);
-    if (!contestantEnd.error.empty()) return CannotRun(contestantEnd.error);
-    if (!interactorEnd.error.empty()) return CannotRun(interactorEnd.error);
-
-    const std::int64_t wallMs = out.contestant.wallTimeMs;
-    if (contestantStatus == platform::TWaitStatus::StillRunning) {
-        out.contestant = TStageOutcome{};
-        out.contestant.kind = soTimeLimitExceeded;
-        out.contestant.peakMemoryKb = contestantEnd.peakMemoryKb;
-        out.contestant.userTimeMs = contestantEnd.userTimeMicros / 1000;
-        out.contestant.userTimeMicros = contestantEnd.userTimeMicros;
+    // The contestant is killed as its wait ends, so an interactor still
+    // waiting for it sees its input end.
+    const TProgramEnd contestantEnd = AwaitEnd(*pair.second, contestantLimits.timeLimitMs, stop, &drain, started);
+    TProgramEnd interactorEnd;
+    if (contestantEnd.kind == TProgramEndKind::Stopped || (contestantEnd.kind == TProgramEndKind::CannotRun &&
+                                                           contestantEnd.waitFailed)) {
+        interactorEnd.process = pair.first->KillGroupAndReap();
+        interactorEnd.kind = TProgramEndKind::Ended;
     } else {
-        out.contestant = StageOutcomeFromEnd(contestantEnd, limits, false);
+        interactorEnd = AwaitEnd(*pair.first, interactorTimeLimitMs, stop, &drain, started);
     }
-    out.contestant.wallTimeMs = wallMs;
-
-    const std::string firstLine = FirstStderrLine(drain.text);
-    if (interactorStatus == platform::TWaitStatus::StillRunning) {
-        out.interactor = InteractorFailure("it ran past its time limit of " + std::to_string(interactorTimeLimitMs) +
-                                           " ms after the contestant's program ended");
-        out.interactor.firstStderrLine = firstLine;
-    } else {
-        out.interactor = JudgeResultFromExit(interactorEnd, firstLine, "interactor");
-    }
-    return out;
+    return Judged(contestantEnd, interactorEnd, contestantLimits, interactorTimeLimitMs);
 }
 
 std::string NoStandardProgramLine() { return "Executing Standard Program: none given.\n"; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/process.h"
+#include "engine/programs/program_run.h"
 
 namespace tavro {
 
@@ -39,27 +40,15 @@ struct TStageOutcome {
     std::string reason;            // for soCannotStart and soCannotRun: what failed and why
 };
 
-inline constexpr std::uint32_t kNoTimeLimit = 4294967295u;
-
-// Extra limits on a program under test; 0 means none.
-struct TStageLimits {
-    std::uint32_t timeLimitMs = kNoTimeLimit;
-    std::uint64_t memoryLimitKb = 0;
-    std::uint64_t outputLimitBytes = 0;
-    // CPU time (user + system), judged on what was used; 0: none.
-    std::uint32_t cpuTimeLimitMs = 0;
-    std::uint64_t stackBytes = 0;  // 0: the tool's own; platform::kUnlimitedStack: none
-};
+// How a run of a program under test did against its limits: `outputTooLarge`
+// when its output outgrew the output limit. For Ended and OutOfTime ends.
+TStageOutcome StageOutcomeOf(const TProgramEnd& end, const TStageLimits& limits, bool outputTooLarge);
 
 // Runs one program with its standard output bound to `output`, a fresh file
 // the caller made, and its standard input read from the start of `input` (the
 // null device when there is none: the generator reads nothing). Standard
 // error is the tool's own. Whatever the program started is gone when this
 // returns. The output limit is judged on the size of `output`.
-// How an ended program did against its limits; `outputTooLarge` when its
-// output outgrew the output limit.
-TStageOutcome StageOutcomeFromEnd(const platform::TProcessEnd& end, const TStageLimits& limits, bool outputTooLarge);
-
 TStageOutcome RunStage(TStageKind kind, const std::string& commandLine, const platform::TFileHandle* input,
                        const platform::TFileHandle& output, const TStageLimits& limits,
                        const platform::TStopEvent& stop);

@@ -76,11 +76,6 @@ std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options
 
 }  // namespace
 
-bool KilledByEndedInteractor(const TRoundResult& r) {
-    return r.interactive && r.contestant.kind == soRuntimeError && r.contestant.cause == platform::TEndCause::BrokenPipe &&
-           (r.verdict == TVerdict::Different || r.verdict == TVerdict::Partial);
-}
-
 std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, std::uint32_t contestantTimeLimitMs) {
     if (r.generator.kind != soFinished && !r.inputFile.empty())
         return "the input file " + VisibleText(r.inputFile) + " could not be read (" + r.generator.reason + ")";
@@ -110,32 +105,56 @@ std::string FailureInWords(const TRoundResult& r, const TRunOptions& options, st
 }
 
 std::string RoundCategory(const TRoundResult& r, bool withChecker) {
-    if (r.generator.kind != soFinished) return r.inputFile.empty() ? "generator failed" : "input file unreadable";
-    if (r.verdict == TVerdict::InvalidInput) return "invalid input";
-    if (r.verdict == TVerdict::ValidatorFailed) return "validator failed";
-    if (r.standard.kind != soFinished) return "standard program failed";
-    if (r.interactive && r.verdict == TVerdict::CheckerFailed) return "interactor failed";
-    if (KilledByEndedInteractor(r)) return r.verdict == TVerdict::Partial ? "partially accepted" : "rejected";
-    switch (r.contestant.kind) {
-    case soFinished: break;
-    case soRuntimeError: return "runtime error";
-    case soTimeLimitExceeded: return "time limit exceeded";
-    case soMemoryLimitExceeded: return "memory limit exceeded";
-    case soOutputLimitExceeded: return "output limit exceeded";
-    case soCannotStart: return "cannot start";
-    case soStopped: return "stopped";
-    case soCannotRun: return "cannot run";
-    }
-    switch (r.verdict) {
-    case TVerdict::Same: return withChecker ? "accepted" : "same";
-    case TVerdict::Different: return withChecker ? "rejected" : "different";
-    case TVerdict::Partial: return "partially accepted";
-    case TVerdict::CheckerFailed: return "checker failed";
-    case TVerdict::CannotRun: return "cannot run";
-    case TVerdict::InvalidInput: return "invalid input";
-    case TVerdict::ValidatorFailed: return "validator failed";
+    switch (ClassifyRound(r)) {
+    case TRoundClass::NotJudged: return "cannot run";
+    case TRoundClass::InputUnreadable: return "input file unreadable";
+    case TRoundClass::GeneratorFailed: return "generator failed";
+    case TRoundClass::InvalidInput: return "invalid input";
+    case TRoundClass::ValidatorFailed: return "validator failed";
+    case TRoundClass::StandardFailed: return "standard program failed";
+    case TRoundClass::InteractorFailed: return "interactor failed";
+    case TRoundClass::RuntimeError: return "runtime error";
+    case TRoundClass::TimeLimitExceeded: return "time limit exceeded";
+    case TRoundClass::MemoryLimitExceeded: return "memory limit exceeded";
+    case TRoundClass::OutputLimitExceeded: return "output limit exceeded";
+    case TRoundClass::CannotStart: return "cannot start";
+    case TRoundClass::Stopped: return "stopped";
+    case TRoundClass::ContestantNotRun: return "cannot run";
+    case TRoundClass::CheckerFailed: return "checker failed";
+    // The interactor's rejection of a contestant it killed is named so even
+    // without a checker's words for the others.
+    case TRoundClass::Rejected: return withChecker || KilledByEndedInteractor(r) ? "rejected" : "different";
+    case TRoundClass::PartiallyAccepted: return "partially accepted";
+    case TRoundClass::Passed: return withChecker ? "accepted" : "same";
     }
     return {};
+}
+
+std::string FirstFailureLine(const TRoundResult& r) {
+    std::string what;
+    switch (ClassifyRound(r)) {
+    case TRoundClass::InvalidInput:
+    case TRoundClass::ValidatorFailed: what = RefusedInputInWords(r); break;
+    case TRoundClass::InputUnreadable: what = "the input file could not be read"; break;
+    case TRoundClass::GeneratorFailed: what = "the data generated program failed"; break;
+    case TRoundClass::StandardFailed: what = "the standard program failed"; break;
+    case TRoundClass::InteractorFailed: what = "the interactor failed"; break;
+    case TRoundClass::RuntimeError:
+    case TRoundClass::TimeLimitExceeded:
+    case TRoundClass::MemoryLimitExceeded:
+    case TRoundClass::OutputLimitExceeded:
+    case TRoundClass::CannotStart:
+    case TRoundClass::Stopped:
+    case TRoundClass::ContestantNotRun: what = "the contestant's program failed"; break;
+    case TRoundClass::CheckerFailed: what = "the checker failed"; break;
+    case TRoundClass::NotJudged: what = "the tool could not judge it"; break;
+    case TRoundClass::Rejected:
+    case TRoundClass::PartiallyAccepted:
+    case TRoundClass::Passed:
+        what = r.interactive ? "the interactor rejected it" : "the outputs are different";
+        break;
+    }
+    return "Stopped at the first failure, round " + std::to_string(r.round) + ": " + what + ".\n";
 }
 
 }  // namespace tavro

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/report/round_class.h"
 #include "engine/run/run_options.h"
 #include "engine/run/run_source.h"
 
@@ -16,12 +17,11 @@ namespace tavro {
 std::string FailureInWords(const TRoundResult& result, const TRunOptions& options,
                            std::uint32_t contestantTimeLimitMs);
 
-// An interactive round whose contestant was killed writing to an interactor
-// that had already rejected it: the interactor's verdict is what counts.
-bool KilledByEndedInteractor(const TRoundResult& result);
-
 // The one bucket the summary counts a round in: "same" or "accepted",
 // "different" or "rejected", "time limit exceeded", "runtime error", …
 std::string RoundCategory(const TRoundResult& result, bool withChecker);
+
+// The line that ends a run stopped at its first failing round.
+std::string FirstFailureLine(const TRoundResult& result);
 
 }  // namespace tavro

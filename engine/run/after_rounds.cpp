@@ -52,7 +52,7 @@ std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResu
     target.commands.contestant = window.ContestantCommand();
     // A replayed round has no generator to size: its candidates are given as input.
     if (!failing.inputFile.empty()) target.generatorTemplate.clear();
-    target.roundSeed = RoundSeed(run.options.seed, failing.round);
+    target.roundSeed = RoundSeedOf(run.options, failing.round);
     target.expandPlaceholders = run.options.expandPlaceholders;
     target.timeLimitMs = run.timeLimitMs;
     target.ignoreSpace = window.IgnoreSpace();

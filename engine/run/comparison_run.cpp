@@ -95,7 +95,7 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
     platform::DisableCoreDumps();
     report.Clear();
     TRoundLoop loop(options_, *scratch_, stops_, userStop_);
-    auto inputsFor = [&](std::uint32_t round) {
+    auto inputsFor = [&](std::uint32_t round, std::uint64_t seed) {
         TRoundInputs inputs;
         inputs.commands.standard = window.StandardCommand();
         inputs.commands.contestant = window.ContestantCommand();
@@ -104,7 +104,7 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
             inputs.commands.inputFile = options_.testInputs[round - 1];
         if (options_.expandPlaceholders)
             inputs.commands.generator =
-                ExpandPlaceholders(inputs.commands.generator, round, RoundSeed(options_.seed, round));
+                ExpandPlaceholders(inputs.commands.generator, round, seed);
         inputs.ignoreSpace = window.IgnoreSpace();
         return inputs;
     };
@@ -123,24 +123,6 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         resultFileFailed_ = true;
         report.Warning(closeError);
     }
-}
-
-std::string FirstFailureLine(const TRoundResult& result) {
-    if (result.verdict == TVerdict::InvalidInput || result.verdict == TVerdict::ValidatorFailed)
-        return "Stopped at the first failure, round " + std::to_string(result.round) + ": " +
-               RefusedInputInWords(result) + ".\n";
-    const bool interactorFailed = result.interactive && result.verdict == TVerdict::CheckerFailed;
-    std::string what = result.generator.kind != soFinished
-                           ? (result.inputFile.empty() ? "the data generated program failed"
-                                                       : "the input file could not be read")
-                       : result.standard.kind != soFinished   ? "the standard program failed"
-                       : interactorFailed                      ? "the interactor failed"
-                       : KilledByEndedInteractor(result)      ? "the interactor rejected it"
-                       : result.contestant.kind != soFinished ? "the contestant's program failed"
-                       : result.verdict == TVerdict::CheckerFailed ? "the checker failed"
-                       : result.interactive                   ? "the interactor rejected it"
-                                                              : "the outputs are different";
-    return "Stopped at the first failure, round " + std::to_string(result.round) + ": " + what + ".\n";
 }
 
 }  // namespace tavro

@@ -60,7 +60,4 @@ private:
     bool resultFileFailed_ = false;
 };
 
-// The line that ends a run stopped at its first failing round.
-std::string FirstFailureLine(const TRoundResult& result);
-
 }  // namespace tavro

@@ -6,9 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/run/comparison_run.h"
 #include "engine/cases/kept_cases.h"
-#include "engine/programs/placeholders.h"
+#include "engine/report/failure_words.h"
 
 namespace tavro {
 
@@ -19,175 +18,243 @@ constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
 // pile up the results of all the others in memory.
 constexpr std::uint64_t kRoundsAheadPerWorker = 32;
 
-struct TFinishedRound {
-    TRoundResult result;
-    std::vector<std::string> lines;
-    std::vector<std::string> warnings;
+// One thing a round said, in the order it said it.
+struct TSaid {
+    bool warning = false;
+    std::string text;
 };
 
-// What the workers and the reporting thread share, under one lock.
-struct TSharedState {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::map<std::uint64_t, TFinishedRound> finished;  // by round index, until reported
-    std::uint64_t next = 0;                            // next round index to hand out
-    std::uint64_t reported = 0;                        // rounds reported so far
-    std::uint64_t lastToReport = kNone;                // nothing after it is reported
-    std::vector<std::uint64_t> current;                // each worker's round index, or kNone
-    unsigned running = 0;
-    bool over = false;                                 // nothing more will be reported
-    std::string setupError;                            // a worker could not get its folder
+// A round handed out to a worker, until it is reported.
+struct TRoundSlot {
+    std::vector<TSaid> said;  // not yet reported
+    bool ended = false;
+    bool complete = false;    // false: cut short by a stop, or the tool could not go on
+    TRoundResult result;      // once ended
 };
 
 }  // namespace
 
+// Where the workers take rounds and leave what they said. Whichever thread
+// makes the next round's words reportable reports them, one thread at a
+// time, so the report keeps round order however many workers there are.
+class TRoundLoop::TDesk {
+public:
+    TDesk(TRoundLoop& loop, const TRunSettings& settings, const TInputsFor& inputsFor, const TSaveResult& saveResult,
+          TResultFile& resultFile, TReportSink& report)
+        : loop_(loop), settings_(settings), inputsFor_(inputsFor), saveResult_(saveResult),
+          resultFile_(resultFile), report_(report), jobs_(static_cast<unsigned>(loop.stops_.size())),
+          // With one worker the round being run is the one being reported, so
+          // its lines go out as they come and a long stage shows the lines
+          // before it. With several, a round's words wait for its end, so a
+          // round cut short never shows half.
+          live_(jobs_ == 1), current_(jobs_, kNone) {}
+
+    unsigned Jobs() const { return jobs_; }
+    const TRunSettings& Settings() const { return settings_; }
+
+    // Hands worker `k` the next round: false when there is none for it.
+    bool Take(unsigned k, std::uint64_t& index, TRoundInputs& inputs, TRoundResult& result);
+    void Say(std::uint64_t index, bool warning, const std::string& text);
+    void Finish(unsigned k, std::uint64_t index, TRoundResult&& result, bool complete);
+    // A worker that could not get its folder takes no rounds.
+    void SetUpFailed(const std::string& error);
+    // Once every worker is done: how the rounds ended.
+    TLoopEnd End();
+
+private:
+    void Report();
+    bool Deliver(const TRoundSlot& slot);
+    void EndAfter(std::uint64_t index);
+    bool UserStopped() const { return loop_.userStop_.load(); }
+    std::uint32_t RoundAt(std::uint64_t index) const {
+        return static_cast<std::uint32_t>(loop_.options_.firstRound + index);
+    }
+
+    TRoundLoop& loop_;
+    const TRunSettings& settings_;
+    const TInputsFor& inputsFor_;
+    const TSaveResult& saveResult_;
+    TResultFile& resultFile_;
+    TReportSink& report_;
+    const unsigned jobs_;
+    const bool live_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::uint64_t, TRoundSlot> slots_;  // by round index, until reported
+    std::uint64_t next_ = 0;                     // next round index to hand out
+    std::uint64_t reported_ = 0;                 // rounds reported so far
+    std::uint64_t lastToReport_ = kNone;         // nothing after it is reported
+    std::vector<std::uint64_t> current_;         // each worker's round index, or kNone
+    bool reporting_ = false;                     // a thread is reporting
+    bool headerDone_ = false;                    // for the round at `reported_`
+    bool over_ = false;                          // nothing more will be reported
+    std::string setupError_;
+    TLoopEnd end_;
+};
+
+bool TRoundLoop::TDesk::Take(unsigned k, std::uint64_t& index, TRoundInputs& inputs, TRoundResult& result) {
+    std::unique_lock lock(mutex_);
+    // Whoever reports the round being waited for wakes this up.
+    changed_.wait(lock, [&] { return next_ < reported_ + kRoundsAheadPerWorker * jobs_ || UserStopped() || over_; });
+    if (next_ >= settings_.repeatCount || next_ > lastToReport_ || UserStopped() || over_) return false;
+    index = next_++;
+    current_[k] = index;
+    slots_[index];
+    result.round = RoundAt(index);
+    result.seed = RoundSeedOf(loop_.options_, result.round);
+    inputs = inputsFor_(result.round, result.seed);
+    return true;
+}
+
+void TRoundLoop::TDesk::Say(std::uint64_t index, bool warning, const std::string& text) {
+    {
+        std::lock_guard lock(mutex_);
+        slots_[index].said.push_back({warning, text});
+    }
+    if (live_) Report();
+}
+
+void TRoundLoop::TDesk::Finish(unsigned k, std::uint64_t index, TRoundResult&& result, bool complete) {
+    {
+        std::lock_guard lock(mutex_);
+        current_[k] = kNone;
+        TRoundSlot& slot = slots_[index];
+        slot.ended = true;
+        slot.complete = complete;
+        const bool cannotRun = !result.cannotRun.empty();
+        if (cannotRun || (complete && loop_.options_.stopOnFailure && result.Failed())) EndAfter(index);
+        slot.result = std::move(result);
+    }
+    Report();
+}
+
+void TRoundLoop::TDesk::SetUpFailed(const std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (setupError_.empty()) setupError_ = error;
+}
+
+// Cuts short the rounds after `index`, which are not to be reported.
+void TRoundLoop::TDesk::EndAfter(std::uint64_t index) {
+    if (index >= lastToReport_) return;
+    lastToReport_ = index;
+    for (unsigned j = 0; j < jobs_; ++j)
+        if (current_[j] != kNone && current_[j] > index) loop_.stops_[j]->Raise();
+}
+
+void TRoundLoop::TDesk::Report() {
+    std::unique_lock lock(mutex_);
+    if (reporting_) return;  // that thread takes these words too before it lets go
+    reporting_ = true;
+    while (!over_) {
+        auto slot = slots_.find(reported_);
+        if (slot == slots_.end() || (!live_ && !slot->second.ended)) break;
+        if (slot->second.said.empty() && !slot->second.ended) break;
+        TRoundSlot taken;
+        taken.said.swap(slot->second.said);
+        taken.ended = slot->second.ended;
+        if (taken.ended) {
+            taken.complete = slot->second.complete;
+            taken.result = std::move(slot->second.result);
+            slots_.erase(slot);
+            // What a round cut short by a stop said is dropped unless it is out already.
+            if (!taken.complete && taken.result.cannotRun.empty()) taken.said.clear();
+        }
+        const bool header = !headerDone_ && !taken.said.empty();
+        headerDone_ = headerDone_ || header;
+        lock.unlock();
+        if (header && saveResult_()) resultFile_.WriteRoundHeader(RoundAt(reported_));
+        const bool goesOn = Deliver(taken);
+        lock.lock();
+        if (!goesOn) {
+            over_ = true;
+            EndAfter(0);  // nothing more is reported: let the workers go
+        }
+        if (taken.ended) {
+            ++reported_;
+            headerDone_ = false;
+        }
+        changed_.notify_all();
+    }
+    reporting_ = false;
+}
+
+// Reports what a round said and, once it has ended, the round itself; false
+// when the run ends with it.
+bool TRoundLoop::TDesk::Deliver(const TRoundSlot& slot) {
+    // A round that comes whole gives its warnings first, then its lines.
+    for (const TSaid& said : slot.said)
+        if (said.warning) report_.Warning(said.text);
+    for (const TSaid& said : slot.said)
+        if (!said.warning) report_.AddLine(said.text);
+    if (!slot.ended) return true;
+    if (!slot.result.cannotRun.empty()) {
+        end_.cannotRun = slot.result.cannotRun;
+        return false;
+    }
+    if (!slot.complete) {
+        // Cut short by a stop: the run ends at this round.
+        if (UserStopped()) end_.stoppedAt = slot.result.round;
+        return false;
+    }
+    report_.RoundFinished(slot.result);
+    if (loop_.options_.stopOnFailure && slot.result.Failed()) {
+        report_.AddLine(FirstFailureLine(slot.result));
+        return false;
+    }
+    return true;
+}
+
+TLoopEnd TRoundLoop::TDesk::End() {
+    std::lock_guard lock(mutex_);
+    if (!over_ && reported_ < settings_.repeatCount) {
+        if (!setupError_.empty()) end_.cannotRun = setupError_;
+        else if (UserStopped()) end_.stoppedAt = RoundAt(reported_);
+    }
+    return end_;
+}
+
+// One worker: rounds taken one after another from the desk and run in a
+// scratch folder of its own (the run's own when it is the only one).
+void TRoundLoop::Work(TDesk& desk, unsigned k, TKeptCases& kept) {
+    std::optional<platform::TScratchDir> own;
+    if (desk.Jobs() > 1) {
+        std::string error;
+        std::optional<platform::TScratchDir> opened =
+            platform::TScratchDir::Open("job-" + std::to_string(k + 1), false, error, &root_);
+        if (!opened) return desk.SetUpFailed(error);
+        own.emplace(std::move(*opened));
+    }
+    TRoundRunner runner(own ? *own : root_, *stops_[k], options_, &kept);
+    std::uint64_t index = 0;
+    TRoundInputs inputs;
+    TRoundResult result;
+    while (desk.Take(k, index, inputs, result)) {
+        const bool complete = runner.Run(
+            result.round, inputs.commands, desk.Settings().timeLimitMs, inputs.ignoreSpace,
+            [&](const std::string& text) { desk.Say(index, false, text); },
+            [&](const std::string& text) { desk.Say(index, true, text); }, result);
+        desk.Finish(k, index, std::move(result), complete);
+        result = TRoundResult{};
+        // A round cut short by a stop, or a tool that cannot go on, ends this worker.
+        if (!complete) break;
+    }
+    if (own) own->RemoveSelf();
+}
+
 TLoopEnd TRoundLoop::Run(const TRunSettings& settings, const TInputsFor& inputsFor, const TSaveResult& saveResult,
                          TResultFile& resultFile, TReportSink& report) {
-    const std::uint64_t count = settings.repeatCount;
-    const unsigned jobs = static_cast<unsigned>(stops_.size());
-    const bool headersAtStart = jobs == 1;  // round order is hand-out order
-    TSharedState shared;
-    shared.current.assign(jobs, kNone);
-    shared.running = jobs;
-
-    // Cuts short the rounds after `index`, which are not to be reported.
-    auto endAfter = [&](std::uint64_t index) {
-        if (index >= shared.lastToReport) return;
-        shared.lastToReport = index;
-        for (unsigned j = 0; j < jobs; ++j)
-            if (shared.current[j] != kNone && shared.current[j] > index) stops_[j]->Raise();
-    };
-
+    TDesk desk(*this, settings, inputsFor, saveResult, resultFile, report);
     TKeptCases kept(options_.keepDir, options_.keepMax, options_.outputLimitBytes);
-    TLoopEnd end;
-    // Reports one finished round; false when the run ends with it.
-    auto deliver = [&](TFinishedRound& round) {
-        if (!headersAtStart && saveResult()) resultFile.WriteRoundHeader(round.result.round);
-        for (const std::string& text : round.warnings) report.Warning(text);
-        for (const std::string& text : round.lines) report.AddLine(text);
-        if (!round.result.cannotRun.empty()) {
-            end.cannotRun = round.result.cannotRun;
-            return false;
-        }
-        report.RoundFinished(round.result);
-        if (options_.stopOnFailure && round.result.Failed()) {
-            report.AddLine(FirstFailureLine(round.result));
-            return false;
-        }
-        return true;
-    };
-    // With one worker the rounds run on this thread and their lines reach the
-    // report as they come, so a long stage shows the lines before it.
-    const bool direct = jobs == 1;
-
-    auto worker = [&](unsigned k) {
-        std::optional<platform::TScratchDir> own;
-        if (jobs > 1) {
-            std::string error;
-            std::optional<platform::TScratchDir> opened =
-                platform::TScratchDir::Open("job-" + std::to_string(k + 1), false, error, &root_);
-            if (opened) own.emplace(std::move(*opened));
-            if (!own) {
-                std::lock_guard lock(shared.mutex);
-                if (shared.setupError.empty()) shared.setupError = error;
-                --shared.running;
-                shared.changed.notify_all();
-                return;
-            }
-        }
-        platform::TScratchDir& dir = own ? *own : root_;
-        TRoundRunner runner(dir, *stops_[k], options_, &kept);
-        for (;;) {
-            std::uint64_t index;
-            TFinishedRound done;
-            TRoundInputs inputs;
-            {
-                std::unique_lock lock(shared.mutex);
-                // Whoever runs the round being waited for wakes this up as it ends.
-                shared.changed.wait(lock, [&] {
-                    return shared.next < shared.reported + kRoundsAheadPerWorker * jobs || userStop_.load() ||
-                           shared.over;
-                });
-                if (shared.next >= count || shared.next > shared.lastToReport || userStop_.load() || shared.over)
-                    break;
-                index = shared.next++;
-                shared.current[k] = index;
-                done.result.round = static_cast<std::uint32_t>(options_.firstRound + index);
-                if (headersAtStart && saveResult()) resultFile.WriteRoundHeader(done.result.round);
-                inputs = inputsFor(done.result.round);
-            }
-            if (options_.expandPlaceholders) done.result.seed = RoundSeed(options_.seed, done.result.round);
-            bool complete = runner.Run(
-                done.result.round, inputs.commands, settings.timeLimitMs, inputs.ignoreSpace,
-                [&](const std::string& text) { direct ? report.AddLine(text) : done.lines.push_back(text); },
-                [&](const std::string& text) { direct ? report.Warning(text) : done.warnings.push_back(text); },
-                done.result);
-            if (direct) {
-                if (!complete && done.result.cannotRun.empty()) {
-                    if (userStop_.load()) end.stoppedAt = done.result.round;
-                    break;
-                }
-                if (!deliver(done)) break;
-                std::lock_guard lock(shared.mutex);
-                ++shared.reported;
-                continue;
-            }
-            std::lock_guard lock(shared.mutex);
-            shared.current[k] = kNone;
-            const bool cannotRun = !done.result.cannotRun.empty();
-            if (!complete && !cannotRun) {
-                // Cut short by a stop; its lines are not reported.
-                shared.changed.notify_all();
-                break;
-            }
-            const bool failed = done.result.Failed();
-            shared.finished.emplace(index, std::move(done));
-            if (cannotRun || (options_.stopOnFailure && failed)) endAfter(index);
-            shared.changed.notify_all();
-            if (cannotRun) break;
-        }
-        if (own) own->RemoveSelf();
-        std::lock_guard lock(shared.mutex);
-        --shared.running;
-        shared.changed.notify_all();
-    };
-
-    if (direct) {
-        worker(0);
-        if (!end.stoppedAt && end.cannotRun.empty() && userStop_.load() && shared.reported < count)
-            end.stoppedAt = static_cast<std::uint32_t>(options_.firstRound + shared.reported);
-        return end;
+    // One worker runs on this thread; more run on threads of their own.
+    if (desk.Jobs() == 1) {
+        Work(desk, 0, kept);
+        return desk.End();
     }
     std::vector<std::thread> workers;
-    for (unsigned k = 0; k < jobs; ++k) workers.emplace_back(worker, k);
-
-    for (std::uint64_t index = 0; index < count; ++index) {
-        TFinishedRound round;
-        {
-            std::unique_lock lock(shared.mutex);
-            shared.changed.wait(lock, [&] { return shared.finished.count(index) || shared.running == 0; });
-            auto it = shared.finished.find(index);
-            if (it == shared.finished.end()) {
-                if (!shared.setupError.empty()) end.cannotRun = shared.setupError;
-                else if (userStop_.load()) end.stoppedAt = static_cast<std::uint32_t>(options_.firstRound + index);
-                break;
-            }
-            round = std::move(it->second);
-            shared.finished.erase(it);
-            ++shared.reported;
-            shared.changed.notify_all();
-        }
-        if (!deliver(round)) break;
-    }
-    {
-        // Nothing more is reported: let the workers go.
-        std::lock_guard lock(shared.mutex);
-        endAfter(0);
-        shared.over = true;
-        shared.changed.notify_all();
-    }
+    for (unsigned k = 0; k < desk.Jobs(); ++k) workers.emplace_back([this, &desk, k, &kept] { Work(desk, k, kept); });
     for (std::thread& t : workers) t.join();
-    return end;
+    return desk.End();
 }
 
 }  // namespace tavro

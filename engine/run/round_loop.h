@@ -1,5 +1,6 @@
-// The rounds of a run, on one worker or several, each worker in a scratch
-// folder of its own; the report stays in round order either way.
+// The rounds of a run: one worker type, run on this thread or on several
+// threads, each worker in a scratch folder of its own; the report stays in
+// round order either way.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,8 @@
 
 namespace tavro {
 
+class TKeptCases;
+
 // What a round is run with, read from the front end when the round starts.
 struct TRoundInputs {
     TRoundCommands commands;
@@ -33,7 +36,7 @@ struct TLoopEnd {
 
 class TRoundLoop {
 public:
-    using TInputsFor = std::function<TRoundInputs(std::uint32_t round)>;
+    using TInputsFor = std::function<TRoundInputs(std::uint32_t round, std::uint64_t seed)>;
     using TSaveResult = std::function<bool()>;
 
     // One stop event per worker. With one worker, rounds run in `root`.
@@ -42,7 +45,7 @@ public:
         : options_(options), root_(root), stops_(stops), userStop_(userStop) {}
 
     // `inputsFor` is called under a lock, one round at a time, in round
-    // order. Headers go to `resultFile` while `saveResult` says so: as each
+    // order, with the round's seed (RoundSeedOf). Headers go to `resultFile` while `saveResult` says so: as each
     // round starts with one worker, as each is reported with several. With
     // stop on failure, rounds after the lowest failing one are cut short and
     // dropped.
@@ -50,6 +53,9 @@ public:
                  TResultFile& resultFile, TReportSink& report);
 
 private:
+    class TDesk;
+    void Work(TDesk& desk, unsigned k, TKeptCases& kept);
+
     const TRunOptions& options_;
     platform::TScratchDir& root_;
     const std::vector<std::unique_ptr<platform::TStopEvent>>& stops_;

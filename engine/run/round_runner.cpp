@@ -3,6 +3,7 @@
 #include "engine/programs/checker.h"
 #include "engine/compare/difference_explainer.h"
 #include "engine/programs/interactor.h"
+#include "engine/programs/placeholders.h"
 #include "engine/cases/kept_cases.h"
 #include "engine/cases/repeat_watch.h"
 #include "engine/cases/round_input_capture.h"
@@ -23,6 +24,10 @@ struct TRoundRunner::TFiles {
     TCheckerResult interactor;  // in interactive rounds
 };
 
+std::uint64_t RoundSeedOf(const TRunOptions& options, std::uint32_t round) {
+    return options.expandPlaceholders ? RoundSeed(options.seed, round) : 0;
+}
+
 void TRoundRunner::RemoveAll() {
     dir_.Remove(kStdOutputName);
     dir_.Remove(kOutputName);
@@ -35,6 +40,13 @@ std::string TRoundRunner::DiskFull() const {
     return "scratch disk full: " + std::to_string(*free) + " bytes free where " + dir_.Path() + " is";
 }
 
+bool TRoundRunner::CannotRun(std::string why, TRoundResult& result) {
+    result.verdict = TVerdict::CannotRun;
+    result.cannotRun = std::move(why);
+    RemoveAll();
+    return false;
+}
+
 bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs,
                        bool ignoreSpace, const TLineCallback& line, const TLineCallback& warning,
                        TRoundResult& result) {
@@ -44,164 +56,139 @@ bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std:
     line(kRuleLine);
     line(RoundNumberLine(round));
     line(kRuleLine);
-    auto cannotRun = [&](std::string why) {
-        result.verdict = TVerdict::CannotRun;
-        result.cannotRun = std::move(why);
-        RemoveAll();
-        return false;
-    };
     std::string recreated;
     std::string error = dir_.EnsureExists(recreated);
-    if (!error.empty()) return cannotRun(error);
+    if (!error.empty()) return CannotRun(error, result);
     if (!recreated.empty()) warning(recreated);
 
     TFiles files;
-    struct TStep {
-        TStageKind kind;
-        const char* name;
-        const std::string& command;
-        std::uint32_t timeLimitMs;
-        platform::TFileHandle& output;
-        TStageOutcome& outcome;
-    };
-    const TStep steps[] = {
-        {skGenerator, kInputName, commands.generator, options_.generatorTimeLimitMs, files.input, result.generator},
-        {skStandard, kStdOutputName, commands.standard, options_.standardTimeLimitMs, files.stdOutput,
-         result.standard},
-        {skContestant, kOutputName, commands.contestant, timeLimitMs, files.output, result.contestant},
-    };
-    bool refused = false;
-    for (const TStep& step : steps) {
-        const bool replayed = step.kind == skGenerator && !commands.inputFile.empty() && !fixedInput_;
-        platform::TOpenResult created = dir_.CreateFresh(step.name);
-        if (!created.file.IsOpen()) {
-            step.outcome.kind = soCannotRun;
-            step.outcome.reason = "cannot create " + dir_.PathOf(step.name) + ": " + created.error;
-        } else if (step.kind == skGenerator && fixedInput_) {
-            step.output = std::move(created.file);
-            step.outcome = WriteFixedInput(*fixedInput_, step.output);
-        } else if (replayed) {
-            step.output = std::move(created.file);
-            step.outcome = ReadTestInput(commands.inputFile, step.output, stop_);
-        } else if (step.kind == skContestant && !options_.interactor.empty()) {
-            step.output = std::move(created.file);
-            step.outcome = RunInteractive(commands, files, timeLimitMs);
-        } else if (step.kind == skStandard && !options_.interactor.empty() && step.command.empty()) {
-            // The interactor judges alone: there is no answer to make.
-            line(NoStandardProgramLine());
-            continue;
-        } else {
-            step.output = std::move(created.file);
-            TStageLimits limits{step.timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
-            limits.stackBytes = options_.stackBytes;
-            if (step.kind == skContestant) limits.cpuTimeLimitMs = options_.cpuTimeLimitMs;
-            step.outcome = RunStage(step.kind, step.command, step.kind == skGenerator ? nullptr : &files.input,
-                                    step.output, limits, stop_);
-        }
-        if (step.outcome.kind == soStopped) {
-            RemoveAll();
-            return false;
-        }
-        if (step.outcome.kind != soCannotRun) {
-            if (std::string full = DiskFull(); !full.empty()) {
-                step.outcome.kind = soCannotRun;
-                step.outcome.reason = full;
-            }
-        }
-        line(replayed ? TestInputLine(commands.inputFile, step.outcome) : StageLine(step.kind, step.outcome));
-        if (step.outcome.kind == soCannotRun) return cannotRun(step.outcome.reason);
-        if (step.kind == skGenerator && step.outcome.kind == soFinished && !options_.validator.empty()) {
-            if (!InputAccepted(files, line, result)) {
-                if (!result.cannotRun.empty()) return cannotRun(result.cannotRun);
-                if (result.verdict != TVerdict::InvalidInput && result.verdict != TVerdict::ValidatorFailed) {
-                    RemoveAll();  // stopped while it ran
-                    return false;
-                }
-                refused = true;
-                break;
-            }
-        }
+    TGoes goes = MakeInput(commands, files, line, result);
+    if (goes == TGoes::On) goes = CheckInput(files, line, result);
+    if (goes == TGoes::On) goes = RunStandard(commands, files, line, result);
+    if (goes == TGoes::On) goes = RunContestant(commands, timeLimitMs, files, line, result);
+    if (goes == TGoes::On) goes = Judge(ignoreSpace, files, line, result);
+    switch (goes) {
+    case TGoes::Stopped: RemoveAll(); return false;
+    case TGoes::CannotRun: return CannotRun(result.cannotRun, result);
+    case TGoes::On:
+    case TGoes::Refused: break;
     }
-    if (!refused) Judge(ignoreSpace, files, line, result);
-    if (!result.cannotRun.empty()) return cannotRun(result.cannotRun);
-    if (result.verdict == TVerdict::CheckerFailed && stop_.IsRaised()) {
-        RemoveAll();
-        return false;
-    }
-    if (result.Failed()) result.input = ReadInputPreview(files.input);
-    if (WatchesInput(options_, round, commands.inputFile.empty() && !fixedInput_, result))
-        result.inputDigest = InputDigest(files.input);
-    if (WantsInput(options_, result, slowestSeenMicros_)) CaptureInput(files.input, result);
-    if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
+    KeepWhatTheRunWants(commands, files, line, result);
     RemoveAll();
     return true;
 }
 
-bool TRoundRunner::InputAccepted(TFiles& files, const TLineCallback& line, TRoundResult& result) {
+TStageOutcome TRoundRunner::IntoFreshFile(const char* name, platform::TFileHandle& output,
+                                          const std::function<TStageOutcome()>& stage) {
+    platform::TOpenResult created = dir_.CreateFresh(name);
+    if (!created.file.IsOpen()) {
+        TStageOutcome outcome;
+        outcome.kind = soCannotRun;
+        outcome.reason = "cannot create " + dir_.PathOf(name) + ": " + created.error;
+        return outcome;
+    }
+    output = std::move(created.file);
+    return stage();
+}
+
+TRoundRunner::TGoes TRoundRunner::Reported(TStageKind kind, TStageOutcome& outcome, const std::string* replayedFile,
+                                           const TLineCallback& line, TRoundResult& result) {
+    if (outcome.kind == soStopped) return TGoes::Stopped;
+    // What a program wrote to a full disk may have been cut: the round proves nothing.
+    if (outcome.kind != soCannotRun) {
+        if (std::string full = DiskFull(); !full.empty()) {
+            outcome.kind = soCannotRun;
+            outcome.reason = full;
+        }
+    }
+    line(replayedFile ? TestInputLine(*replayedFile, outcome) : StageLine(kind, outcome));
+    if (outcome.kind != soCannotRun) return TGoes::On;
+    result.cannotRun = outcome.reason;
+    return TGoes::CannotRun;
+}
+
+TRoundRunner::TGoes TRoundRunner::MakeInput(const TRoundCommands& commands, TFiles& files,
+                                            const TLineCallback& line, TRoundResult& result) {
+    const bool replayed = !commands.inputFile.empty() && !fixedInput_;
+    result.generator = IntoFreshFile(kInputName, files.input, [&] {
+        if (fixedInput_) return WriteFixedInput(*fixedInput_, files.input);
+        if (replayed) return ReadTestInput(commands.inputFile, files.input, stop_);
+        TStageLimits limits = StageLimits(options_.generatorTimeLimitMs);
+        return RunStage(skGenerator, commands.generator, nullptr, files.input, limits, stop_);
+    });
+    return Reported(skGenerator, result.generator, replayed ? &commands.inputFile : nullptr, line, result);
+}
+
+TRoundRunner::TGoes TRoundRunner::RunStandard(const TRoundCommands& commands, TFiles& files,
+                                              const TLineCallback& line, TRoundResult& result) {
+    if (!options_.interactor.empty() && commands.standard.empty()) {
+        // The interactor judges alone: there is no answer to make.
+        line(NoStandardProgramLine());
+        return TGoes::On;
+    }
+    result.standard = IntoFreshFile(kStdOutputName, files.stdOutput, [&] {
+        return RunStage(skStandard, commands.standard, &files.input, files.stdOutput,
+                        StageLimits(options_.standardTimeLimitMs), stop_);
+    });
+    return Reported(skStandard, result.standard, nullptr, line, result);
+}
+
+TRoundRunner::TGoes TRoundRunner::RunContestant(const TRoundCommands& commands, std::uint32_t timeLimitMs,
+                                                TFiles& files, const TLineCallback& line, TRoundResult& result) {
+    result.contestant = IntoFreshFile(kOutputName, files.output, [&] {
+        if (!options_.interactor.empty()) return RunInteractive(commands, files, timeLimitMs);
+        TStageLimits limits = StageLimits(timeLimitMs);
+        limits.cpuTimeLimitMs = options_.cpuTimeLimitMs;
+        return RunStage(skContestant, commands.contestant, &files.input, files.output, limits, stop_);
+    });
+    return Reported(skContestant, result.contestant, nullptr, line, result);
+}
+
+TStageLimits TRoundRunner::StageLimits(std::uint32_t timeLimitMs) const {
+    TStageLimits limits{timeLimitMs, options_.memoryLimitKb, options_.outputLimitBytes};
+    limits.stackBytes = options_.stackBytes;
+    return limits;
+}
+
+void TRoundRunner::KeepWhatTheRunWants(const TRoundCommands& commands, TFiles& files, const TLineCallback& line,
+                                       TRoundResult& result) {
+    if (result.Failed()) result.input = ReadInputPreview(files.input);
+    if (WatchesInput(options_, result.round, commands.inputFile.empty() && !fixedInput_, result))
+        result.inputDigest = InputDigest(files.input);
+    if (WantsInput(options_, result, slowestSeenMicros_)) CaptureInput(files.input, result);
+    if (!options_.keepDir.empty() && result.Failed()) Keep(files, line, result);
+}
+
+TRoundRunner::TGoes TRoundRunner::CheckInput(TFiles& files, const TLineCallback& line, TRoundResult& result) {
+    if (result.generator.kind != soFinished || options_.validator.empty()) return TGoes::On;
     TValidation checked = ValidateInput(options_.validator, files.input, options_.validatorTimeLimitMs, stop_);
     switch (checked.validity) {
-    case TValidity::Valid: return true;
-    case TValidity::Stopped: return false;
-    case TValidity::CannotRun: result.cannotRun = checked.failure; return false;
+    case TValidity::Valid: return TGoes::On;
+    case TValidity::Stopped: return TGoes::Stopped;
+    case TValidity::CannotRun: result.cannotRun = checked.failure; return TGoes::CannotRun;
     case TValidity::Invalid: result.verdict = TVerdict::InvalidInput; break;
     case TValidity::Failed: result.verdict = TVerdict::ValidatorFailed; break;
     }
     result.validatorMessage = checked.firstLine;
     result.validatorFailure = checked.failure;
     for (const std::string& text : RefusedInputLines(result)) line(text);
-    return false;
+    return TGoes::Refused;
 }
 
-void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result) {
-    std::vector<std::string> explanation;
+TRoundRunner::TGoes TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line,
+                                        TRoundResult& result) {
     if (!options_.interactor.empty()) {
         line(JudgeInteraction(files.interactor, result));
         if (options_.Explains() && !result.checkerMessage.empty())
             line("Interactor: " + result.checkerMessage + "\n");
-        return;
+        return JudgedUnlessStopped(result);
     }
+    std::vector<std::string> explanation;
     if (!options_.checker.empty()) {
-        // The checker reads the files by name: make sure the names still
-        // stand for what the programs wrote to their standard output.
-        for (auto [name, file] : {std::pair<const char*, platform::TFileHandle*>{kInputName, &files.input},
-                                  {kOutputName, &files.output},
-                                  {kStdOutputName, &files.stdOutput}}) {
-            std::string error = dir_.RestoreName(name, *file);
-            if (!error.empty()) {
-                result.cannotRun = "cannot hand the checker its files: " + error;
-                return;
-            }
-        }
-        TCheckerResult checked =
-            RunChecker(options_.checker,
-                       {dir_.PathOf(kInputName), dir_.PathOf(kOutputName), dir_.PathOf(kStdOutputName)},
-                       options_.checkerTimeLimitMs, stop_);
-        if (checked.cannotRun) {
-            result.cannotRun = "the checker: " + checked.failure;
-            return;
-        }
-        if (checked.verdict == TCheckerVerdict::Stopped) {
-            result.verdict = TVerdict::CheckerFailed;
-            return;
-        }
-        result.verdict = checked.verdict == TCheckerVerdict::Accepted ? TVerdict::Same
-                         : checked.verdict == TCheckerVerdict::Wrong  ? TVerdict::Different
-                         : checked.verdict == TCheckerVerdict::Partial ? TVerdict::Partial
-                                                                       : TVerdict::CheckerFailed;
-        result.checkerFailure = checked.failure;
-        result.checkerMessage = checked.firstStderrLine;
-        result.checkerRejection = checked.rejection;
-        result.checkerScore = checked.score;
-        if (!checked.firstStderrLine.empty()) explanation.push_back("Checker: " + checked.firstStderrLine + "\n");
-    } else if (options_.compareMode != TCompareMode::Bytes) {
-        TTokenMode mode = options_.compareMode == TCompareMode::Float ? TTokenMode::Float : TTokenMode::Exact;
-        TTokenVerdict tokens = CompareTokens(files.output, files.stdOutput, mode, options_.floatEps);
-        result.verdict = tokens.same ? TVerdict::Same : TVerdict::Different;
-        if (!tokens.same) explanation.push_back("First difference: " + tokens.firstDifference + ".\n");
+        const TGoes goes = JudgeByChecker(files, result, explanation);
+        if (goes != TGoes::On) return goes;
     } else {
-        bool same = CompareOutputs(ignoreSpace, files.output, files.stdOutput, options_.compareBufferSize);
-        result.verdict = same ? TVerdict::Same : TVerdict::Different;
-        if (!same && options_.Explains()) explanation = ExplainDifference(ignoreSpace, files.output, files.stdOutput);
+        JudgeByComparison(ignoreSpace, files, result, explanation);
     }
     result.same = result.verdict == TVerdict::Same;
     if (result.verdict == TVerdict::CheckerFailed)
@@ -211,6 +198,63 @@ void TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const TLineCallback& l
     // Where outputs differ says nothing when the contestant did not finish.
     if (options_.Explains() && !result.same && result.contestant.kind == soFinished)
         for (const std::string& text : explanation) line(text);
+    return JudgedUnlessStopped(result);
+}
+
+// A judge that failed while a stop came was most likely cut short by it: the
+// round judged nothing.
+TRoundRunner::TGoes TRoundRunner::JudgedUnlessStopped(const TRoundResult& result) const {
+    return result.verdict == TVerdict::CheckerFailed && stop_.IsRaised() ? TGoes::Stopped : TGoes::On;
+}
+
+TRoundRunner::TGoes TRoundRunner::JudgeByChecker(TFiles& files, TRoundResult& result,
+                                                 std::vector<std::string>& explanation) {
+    // The checker reads the files by name: make sure the names still
+    // stand for what the programs wrote to their standard output.
+    for (auto [name, file] : {std::pair<const char*, platform::TFileHandle*>{kInputName, &files.input},
+                              {kOutputName, &files.output},
+                              {kStdOutputName, &files.stdOutput}}) {
+        std::string error = dir_.RestoreName(name, *file);
+        if (!error.empty()) {
+            result.cannotRun = "cannot hand the checker its files: " + error;
+            return TGoes::CannotRun;
+        }
+    }
+    TCheckerResult checked =
+        RunChecker(options_.checker, {dir_.PathOf(kInputName), dir_.PathOf(kOutputName), dir_.PathOf(kStdOutputName)},
+                   options_.checkerTimeLimitMs, stop_);
+    if (checked.cannotRun) {
+        result.cannotRun = "the checker: " + checked.failure;
+        return TGoes::CannotRun;
+    }
+    if (checked.verdict == TCheckerVerdict::Stopped) {
+        result.verdict = TVerdict::CheckerFailed;
+        return TGoes::Stopped;
+    }
+    result.verdict = checked.verdict == TCheckerVerdict::Accepted  ? TVerdict::Same
+                     : checked.verdict == TCheckerVerdict::Wrong   ? TVerdict::Different
+                     : checked.verdict == TCheckerVerdict::Partial ? TVerdict::Partial
+                                                                   : TVerdict::CheckerFailed;
+    result.checkerFailure = checked.failure;
+    result.checkerMessage = checked.firstStderrLine;
+    result.checkerRejection = checked.rejection;
+    result.checkerScore = checked.score;
+    if (!checked.firstStderrLine.empty()) explanation.push_back("Checker: " + checked.firstStderrLine + "\n");
+    return TGoes::On;
+}
+
+void TRoundRunner::JudgeByComparison(bool ignoreSpace, TFiles& files, TRoundResult& result,
+                                     std::vector<std::string>& explanation) {
+    if (options_.compareMode != TCompareMode::Bytes) {
+        TTokenMode mode = options_.compareMode == TCompareMode::Float ? TTokenMode::Float : TTokenMode::Exact;
+        TTokenVerdict tokens = CompareTokens(files.output, files.stdOutput, mode, options_.floatEps);
+        result.verdict = tokens.same ? TVerdict::Same : TVerdict::Different;
+        if (!tokens.same) explanation.push_back("First difference: " + tokens.firstDifference + ".\n");
+        return;
+    }
+    bool same = CompareOutputs(ignoreSpace, files.output, files.stdOutput, options_.compareBufferSize);
+    result.verdict = same ? TVerdict::Same : TVerdict::Different;
+    if (!same && options_.Explains()) explanation = ExplainDifference(ignoreSpace, files.output, files.stdOutput);
 }
 
 void TRoundRunner::Keep(TFiles& files, const TLineCallback& line, TRoundResult& result) {
@@ -240,8 +284,7 @@ TStageOutcome TRoundRunner::RunInteractive(const TRoundCommands& commands, TFile
     }
     TCheckerFiles names{dir_.PathOf(kInputName), dir_.PathOf(kOutputName),
                         commands.standard.empty() ? std::string() : dir_.PathOf(kStdOutputName)};
-    TStageLimits limits{timeLimitMs, options_.memoryLimitKb, 0};
-    limits.stackBytes = options_.stackBytes;
+    TStageLimits limits = StageLimits(timeLimitMs);
     limits.cpuTimeLimitMs = options_.cpuTimeLimitMs;
     TInteraction interaction =
         RunInteraction(commands.contestant, options_.interactor, names, limits, options_.checkerTimeLimitMs, stop_);

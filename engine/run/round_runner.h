@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/run/run_options.h"
 #include "engine/run/run_source.h"
@@ -10,6 +11,7 @@
 namespace tavro {
 
 namespace platform {
+class TFileHandle;
 class TScratchDir;
 class TStopEvent;
 }
@@ -27,6 +29,10 @@ struct TRoundCommands {
 };
 
 using TLineCallback = std::function<void(const std::string&)>;
+
+// The seed a round's generator draws its placeholders from, and that its
+// result shows; 0 when the run expands no placeholders.
+std::uint64_t RoundSeedOf(const TRunOptions& options, std::uint32_t round);
 
 // Below this much free space the scratch disk counts as full after a stage:
 // what a program wrote may have been cut, so the round proves nothing.
@@ -52,13 +58,38 @@ public:
 
 private:
     struct TFiles;
+    // How a step of the round left it: on to the next step; the input refused
+    // (no solution runs, but the round is reported); cut short by a stop; the
+    // tool cannot go on (result.cannotRun says why).
+    enum class TGoes { On, Refused, Stopped, CannotRun };
+
+    // The round's steps, in order.
+    TGoes MakeInput(const TRoundCommands& commands, TFiles& files, const TLineCallback& line, TRoundResult& result);
+    TGoes CheckInput(TFiles& files, const TLineCallback& line, TRoundResult& result);
+    TGoes RunStandard(const TRoundCommands& commands, TFiles& files, const TLineCallback& line,
+                      TRoundResult& result);
+    TGoes RunContestant(const TRoundCommands& commands, std::uint32_t timeLimitMs, TFiles& files,
+                        const TLineCallback& line, TRoundResult& result);
+    TGoes Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
+    void KeepWhatTheRunWants(const TRoundCommands& commands, TFiles& files, const TLineCallback& line,
+                             TRoundResult& result);
+
+    // Runs `stage` with `output` made fresh as its file `name`.
+    TStageOutcome IntoFreshFile(const char* name, platform::TFileHandle& output,
+                                const std::function<TStageOutcome()>& stage);
+    // A stage's end: a stop, a full disk, its line (`replayedFile`: the input
+    // was read from that file), the tool unable to go on.
+    TGoes Reported(TStageKind kind, TStageOutcome& outcome, const std::string* replayedFile,
+                   const TLineCallback& line, TRoundResult& result);
+    TStageLimits StageLimits(std::uint32_t timeLimitMs) const;
     TStageOutcome RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs);
-    void Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
+    TGoes JudgeByChecker(TFiles& files, TRoundResult& result, std::vector<std::string>& explanation);
+    void JudgeByComparison(bool ignoreSpace, TFiles& files, TRoundResult& result,
+                           std::vector<std::string>& explanation);
+    TGoes JudgedUnlessStopped(const TRoundResult& result) const;
     void Keep(TFiles& files, const TLineCallback& line, TRoundResult& result);
+    bool CannotRun(std::string why, TRoundResult& result);
     void RemoveAll();
-    // After the generator: false when the validator refused the input or
-    // could not judge it, the round's last lines then said.
-    bool InputAccepted(TFiles& files, const TLineCallback& line, TRoundResult& result);
     std::string DiskFull() const;
 
     platform::TScratchDir& dir_;

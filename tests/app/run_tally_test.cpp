@@ -61,6 +61,8 @@ TEST(RunTally, ValidatorAndInteractorRoundsAreCalledWhatTheyAre) {
     TRoundResult interactorFailed = rejected;
     interactorFailed.verdict = TVerdict::CheckerFailed;
     interactorFailed.checkerFailure = "exit code 3";
+    TRoundResult interactorFailedOnACrash = interactorFailed;
+    interactorFailedOnACrash.contestant.kind = soRuntimeError;
     struct {
         TRoundResult result;
         TRoundClass kind;
@@ -72,6 +74,8 @@ TEST(RunTally, ValidatorAndInteractorRoundsAreCalledWhatTheyAre) {
          "not judged (the validator failed (killed by SIGSEGV), so the input's validity is unknown)"},
         {rejected, TRoundClass::Different, "rejected by the interactor"},
         {interactorFailed, TRoundClass::CheckerFailed, "interactor failed (exit code 3)"},
+        // The interactor's failure counts first, however the contestant ended, as on the command line.
+        {interactorFailedOnACrash, TRoundClass::CheckerFailed, "interactor failed (exit code 3)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClassOf(c.result), c.kind) << c.text;

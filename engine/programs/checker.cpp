@@ -45,6 +45,10 @@ TCheckerResult JudgeResultFromExit(const platform::TProcessEnd& end, const std::
         result.verdict = TCheckerVerdict::Wrong;
         result.rejection = "presentation error";
         break;
+    case 8:  // testlib's "unexpected eof", built with ENABLE_UNEXPECTED_EOF
+        result.verdict = TCheckerVerdict::Wrong;
+        result.rejection = "unexpected end of the contestant's output";
+        break;
     case 7:
         result.verdict = TCheckerVerdict::Partial;
         result.score = PointsScore(firstLine);

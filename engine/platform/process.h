@@ -145,6 +145,10 @@ std::string FindProgram(const std::string& program);
 // Number of processors the tool may use.
 unsigned ProcessorCount();
 
+// Why `jobs` rounds at once cannot have the open files and processes they
+// need under the limits the system gives the tool; "" when they can.
+std::string RoomForJobs(unsigned jobs);
+
 // Whether the tool's standard error is a terminal (a console).
 bool StandardErrorIsTerminal();
 

@@ -403,6 +403,25 @@ std::uint64_t StackLimitCeiling() {
 
 bool StandardErrorIsTerminal() { return ::isatty(2) == 1; }
 
+std::string RoomForJobs(unsigned jobs) {
+    // What one round holds open at most: its stop event, the scratch files,
+    // and per running program its streams, pidfd, starter's report and
+    // standard-error pipe, two programs at once in an interactive round.
+    constexpr std::uint64_t kFilesPerJob = 24, kFilesOfTheTool = 32, kProcessesPerJob = 4;
+    const std::uint64_t files = kFilesOfTheTool + kFilesPerJob * jobs;
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && files > lim.rlim_cur)
+        return std::to_string(jobs) + " rounds at once need about " + std::to_string(files) +
+               " open files, and the tool may open " + std::to_string(lim.rlim_cur) +
+               " (the open-file limit, ulimit -n)";
+    const std::uint64_t processes = kProcessesPerJob * jobs;
+    if (::getrlimit(RLIMIT_NPROC, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && processes > lim.rlim_cur)
+        return std::to_string(jobs) + " rounds at once need about " + std::to_string(processes) +
+               " processes, and the tool may start " + std::to_string(lim.rlim_cur) +
+               " (the process limit, ulimit -u)";
+    return {};
+}
+
 unsigned ProcessorCount() {
     long n = ::sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? static_cast<unsigned>(n) : 1;

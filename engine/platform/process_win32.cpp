@@ -456,6 +456,9 @@ bool StandardErrorIsTerminal() {
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+// Handles are not limited per process the way descriptors are.
+std::string RoomForJobs(unsigned) { return {}; }
+
 unsigned ProcessorCount() {
     const DWORD n = ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return n > 0 ? static_cast<unsigned>(n) : 1;

@@ -26,6 +26,9 @@ std::string Capitalised(std::string text) {
 TComparison::TComparison(const TResultPath& resultPath, TRunOptions options)
     : resultPath_(resultPath), options_(std::move(options)) {
     if (options_.jobs < 1) options_.jobs = 1;
+    // Refused in Prepare, before anything is opened for the run.
+    tooManyJobs_ = platform::RoomForJobs(options_.jobs);
+    if (!tooManyJobs_.empty()) options_.jobs = 1;
     for (unsigned i = 0; i < options_.jobs; ++i) stops_.push_back(std::make_unique<platform::TStopEvent>());
 }
 
@@ -68,6 +71,7 @@ void TComparison::Prepare(TRunSource& window) {
     // result file.
     settings.repeatCount = static_cast<std::uint32_t>(StrToInt(window.RepeatCountText()));
     settings.timeLimitMs = static_cast<std::uint32_t>(StrToInt(window.TimeLimitText()));
+    if (!tooManyJobs_.empty()) throw TRunError(Capitalised(tooManyJobs_) + "; run fewer at once");
     const std::string containment = platform::PrepareForRuns();
     if (!containment.empty()) throw TRunError("Cannot contain the programs: " + containment);
     std::string error;

@@ -55,6 +55,7 @@ private:
     // One per worker; all raised by RequestStop. Made up front so that a signal
     // handler can reach them.
     std::vector<std::unique_ptr<platform::TStopEvent>> stops_;
+    std::string tooManyJobs_;  // why the jobs asked for cannot run at once; "": they can
     std::optional<std::uint32_t> stoppedAt_;
     std::string cannotRun_;
     bool resultFileFailed_ = false;

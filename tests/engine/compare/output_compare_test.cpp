@@ -219,7 +219,7 @@ TEST(CompareOutputs, BigFilesAreMappedAndGiveTheSameVerdicts) {
     TReadPlan plan;
     plan.mapFrom = 1024 * 1024;
     std::string lf, crlf;
-    for (int line = 0; lf.size() < 3 * plan.viewSize; ++line) {
+    for (std::uint64_t line = 0; lf.size() < 3 * plan.viewSize; ++line) {
         std::string text = std::to_string(line * 7919) + " " + std::to_string(line);
         lf += text + "\n";
         crlf += text + "\r\n";

@@ -35,13 +35,15 @@ TEST(ReadViews, AFileCutShortUnderAViewEndsTheReadingNotTheProcess) {
     EXPECT_FALSE(reader.Failed());
 }
 
+// The handler passes every other SIGBUS on: to the default action, or to a
+// handler installed before ours (AddressSanitizer's, which reports and exits).
 TEST(ReadViewsDeathTest, ABusErrorOutsideTheReadingStillEndsTheProcess) {
-    EXPECT_EXIT(
+    EXPECT_DEATH(
         {
             platform::ReadViews([](void*) {}, nullptr);
             std::raise(SIGBUS);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        "");
 }
 
 }  // namespace

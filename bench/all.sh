@@ -205,8 +205,10 @@ BAT
     round_ms=$(div "$(median "${we[@]}")" "$(div "$rounds" 1000)")
     printf '   %-34s %8s rounds/s\n' "cmd loop with fc /b" "$(fmt "$(div "$rounds" "$(median "${wc[@]}")")" 2)" \
         "tavro.exe" "$(fmt "$(div "$rounds" "$(median "${we[@]}")")" 2)"
-    echo "   one program start from cmd: $(fmt "$start_ms" 1) ms; a tavro.exe round: $(fmt "$round_ms" 1) ms," \
-        "of which beyond three starts: $(fmt "$(awk -v r="$round_ms" -v s="$start_ms" 'BEGIN { print r - 3 * s }')" 1) ms"
+    # A round of the cmd loop starts four programs (fc too), tavro's three:
+    # while a start costs this much, the start alone bounds the ratio.
+    echo "   one program start from cmd: $(fmt "$start_ms" 1) ms; a tavro.exe round: $(fmt "$round_ms" 1) ms" \
+        "= $(fmt "$(div "$round_ms" "$start_ms")" 2) starts (the cmd loop starts 4 programs a round, tavro 3)"
     figure "Windows: tavro.exe over a comparing cmd loop (Wine)" "$(div "$(median "${wc[@]}")" "$(median "${we[@]}")")" ">=" 2
 else
     echo "-- Windows under Wine: skipped (needs wine and a Windows build in $windows)"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tavro {
@@ -96,7 +97,7 @@ bool SameRest(TOutputReader& contestant, TOutputReader& standard, bool skipSpace
 
 namespace {
 bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFileHandle stdOutput,
-                   std::size_t bufferSize);
+                   const TReadPlan& plan);
 }  // namespace
 
 namespace {
@@ -145,7 +146,13 @@ void GiveBack(std::vector<unsigned char>& buffer) {
 
 }  // namespace
 
-TOutputReader::TOutputReader(std::size_t bufferSize) : buffer_(TakeBuffer(std::max<std::size_t>(bufferSize, 1))) {}
+TOutputReader::TOutputReader(std::size_t bufferSize)
+    : buffer_(TakeBuffer(std::max<std::size_t>(bufferSize, 1))), blockSize_(buffer_.size()) {}
+
+TOutputReader::TOutputReader(const TReadPlan& plan) : TOutputReader(plan.blockSize) {
+    plan_ = plan;
+    mayMap_ = plan.mapFrom > 0;
+}
 
 TOutputReader::~TOutputReader() { GiveBack(buffer_); }
 
@@ -155,41 +162,91 @@ bool TOutputReader::Open(platform::TFileHandle file) {
     file_ = std::move(file);
     fill_ = pos_ = 0;
     ctrlZSeen_ = ended_ = failed_ = false;
-    return file_.IsOpen();
+    view_.Unmap();
+    viewPos_ = 0;
+    mapEnd_ = mapLimit_ = 0;
+    mapping_ = false;
+    if (!file_.IsOpen()) return false;
+    if (mayMap_) {
+        std::optional<std::uint64_t> size = platform::RegularFileSize(file_);
+        mapping_ = size && *size >= plan_.mapFrom;
+        mapLimit_ = size.value_or(0);
+    }
+    return true;
 }
 
 void TOutputReader::Close() {
     file_.Close();
+    view_.Unmap();
+    mapping_ = false;
     GiveBack(buffer_);
     fill_ = pos_ = 0;
 }
 
+// Marks where the output ends when the block holds its Ctrl-Z.
+void TOutputReader::TakeBlock(const unsigned char* data, std::size_t size) {
+    data_ = data;
+    fill_ = size;
+    pos_ = 0;
+    if (const void* z = std::memchr(data, kCtrlZ, size)) {
+        fill_ = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - data);
+        ctrlZSeen_ = true;  // nothing after it is ever read
+    }
+}
+
+bool TOutputReader::FillFromView() {
+    if (viewPos_ == view_.Size()) {
+        view_.Unmap();
+        viewPos_ = 0;
+        if (mapEnd_ >= mapLimit_) {
+            // All there was at the last look is read; the file may have grown since.
+            std::optional<std::uint64_t> size = platform::RegularFileSize(file_);
+            if (!size || *size <= mapEnd_) return false;
+            mapLimit_ = *size;
+        }
+        const std::size_t grain = platform::MapGranularity();
+        const std::size_t wanted = (std::max(plan_.viewSize, grain) + grain - 1) / grain * grain;
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, mapLimit_ - mapEnd_));
+        view_ = platform::MapForReading(file_, mapEnd_, size);
+        if (view_.Empty()) {
+            // What cannot be mapped is read, from where the views stopped.
+            mapping_ = false;
+            if (!platform::SeekTo(file_, mapEnd_)) failed_ = true;
+            return false;
+        }
+        mapEnd_ += size;
+    }
+    const std::size_t take = std::min(blockSize_, view_.Size() - viewPos_);
+    TakeBlock(view_.Data() + viewPos_, take);
+    viewPos_ += take;
+    return true;
+}
+
 bool TOutputReader::Fill() {
     if (ctrlZSeen_ || !file_.IsOpen() || buffer_.empty()) return false;
+    if (mapping_) {
+        if (FillFromView()) return true;
+        if (mapping_ || failed_) return false;
+    }
     long n = platform::ReadSome(file_.Native(), buffer_.data(), buffer_.size());
     if (n < 0) failed_ = true;
     if (n <= 0) return false;
-    fill_ = static_cast<std::size_t>(n);
-    pos_ = 0;
-    if (const void* z = std::memchr(buffer_.data(), kCtrlZ, fill_)) {
-        fill_ = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - buffer_.data());
-        ctrlZSeen_ = true;  // nothing after it is ever read
-    }
+    TakeBlock(buffer_.data(), static_cast<std::size_t>(n));
     return true;
 }
 
 bool TOutputReader::NextRun(const unsigned char*& data, std::size_t& size) {
     for (;;) {
-        while (pos_ < fill_ && buffer_[pos_] == kCR) ++pos_;
+        while (pos_ < fill_ && data_[pos_] == kCR) ++pos_;
         if (pos_ < fill_) break;
         if (ended_ || !Fill()) {
             ended_ = true;
             return false;
         }
     }
-    const unsigned char* start = buffer_.data() + pos_;
+    const unsigned char* start = data_ + pos_;
     const void* cr = std::memchr(start, kCR, fill_ - pos_);
-    std::size_t end = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - buffer_.data()) : fill_;
+    std::size_t end = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - data_) : fill_;
     data = start;
     size = end - pos_;
     pos_ = end;
@@ -197,46 +254,73 @@ bool TOutputReader::NextRun(const unsigned char*& data, std::size_t& size) {
 }
 
 int TOutputReader::Next() {
-    if (pos_ < fill_ && buffer_[pos_] != kCR) return buffer_[pos_++];
+    if (pos_ < fill_ && data_[pos_] != kCR) return data_[pos_++];
     const unsigned char* data;
     std::size_t size;
     if (!NextRun(data, size)) return kEnd;
-    pos_ = static_cast<std::size_t>(data - buffer_.data()) + 1;
+    pos_ = static_cast<std::size_t>(data - data_) + 1;
     return *data;
 }
 
 bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::string& stdOutputPath,
                     std::size_t bufferSize) {
+    return CompareOutputs(ignoreSpace, outputPath, stdOutputPath, TReadPlan{bufferSize});
+}
+
+bool CompareOutputs(bool ignoreSpace, const std::string& outputPath, const std::string& stdOutputPath,
+                    const TReadPlan& plan) {
     return CompareOpened(ignoreSpace, platform::OpenForReading(outputPath).file,
-                         platform::OpenForReading(stdOutputPath).file, bufferSize);
+                         platform::OpenForReading(stdOutputPath).file, plan);
 }
 
 bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const platform::TFileHandle& stdOutput,
                     std::size_t bufferSize) {
+    return CompareOutputs(ignoreSpace, output, stdOutput, TReadPlan{bufferSize});
+}
+
+bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const platform::TFileHandle& stdOutput,
+                    const TReadPlan& plan) {
     return CompareOpened(ignoreSpace, platform::ReadFromStart(output).file,
-                         platform::ReadFromStart(stdOutput).file, bufferSize);
+                         platform::ReadFromStart(stdOutput).file, plan);
 }
 
 namespace {
 
-bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFileHandle stdOutput,
-                   std::size_t bufferSize) {
-    TOutputReader contestant(bufferSize);
-    TOutputReader standard(bufferSize);
-    if (!contestant.Open(std::move(output)) || !standard.Open(std::move(stdOutput))) return false;
-    bool same;
-    if (ignoreSpace) {
-        // An output's first byte is compared as it is, even a space.
-        int a = contestant.Next();
-        int b = standard.Next();
-        if (a == TOutputReader::kEnd || b == TOutputReader::kEnd)
-            same = a == b;
-        else
-            same = a == b && SameRest(contestant, standard, true);
-    } else {
-        same = SameRest(contestant, standard, false);
+struct TComparison {
+    TOutputReader& contestant;
+    TOutputReader& standard;
+    bool ignoreSpace;
+    bool same = false;
+};
+
+// The comparison proper. It may be abandoned midway by a file that shrinks
+// under a view, so it holds nothing that needs destroying.
+void CompareReaders(void* context) {
+    TComparison& c = *static_cast<TComparison*>(context);
+    if (!c.ignoreSpace) {
+        c.same = SameRest(c.contestant, c.standard, false);
+        return;
     }
-    return same && !contestant.Failed() && !standard.Failed();
+    // An output's first byte is compared as it is, even a space.
+    int a = c.contestant.Next();
+    int b = c.standard.Next();
+    if (a == TOutputReader::kEnd || b == TOutputReader::kEnd)
+        c.same = a == b;
+    else
+        c.same = a == b && SameRest(c.contestant, c.standard, true);
+}
+
+bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFileHandle stdOutput,
+                   const TReadPlan& plan) {
+    TOutputReader contestant(plan);
+    TOutputReader standard(plan);
+    if (!contestant.Open(std::move(output)) || !standard.Open(std::move(stdOutput))) return false;
+    TComparison comparison{contestant, standard, ignoreSpace};
+    if (plan.mapFrom == 0)
+        CompareReaders(&comparison);
+    else if (!platform::ReadViews(CompareReaders, &comparison))
+        return false;  // bytes that vanished while being compared are no output anyone can vouch for
+    return comparison.same && !contestant.Failed() && !standard.Failed();
 }
 
 }  // namespace

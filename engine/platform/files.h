@@ -54,6 +54,8 @@ TOpenResult ReopenForReading(const TFileHandle& file);
 // `file`, which is cheaper than a handle of its own: for the tool's own
 // reads, one at a time, while no program has the file.
 TOpenResult ReadFromStart(const TFileHandle& file);
+// Sets the file's position; false when it cannot be set (a pipe).
+bool SeekTo(const TFileHandle& file, std::uint64_t offset);
 // The size of the open file, when it is a regular file.
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file);
 // Copies what is left to read in `from` to `to`; returns "" or the reason,

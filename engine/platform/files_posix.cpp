@@ -150,6 +150,10 @@ TOpenResult ReadFromStart(const TFileHandle& file) {
     return {TFileHandle(fd), {}};
 }
 
+bool SeekTo(const TFileHandle& file, std::uint64_t offset) {
+    return ::lseek(static_cast<int>(file.Native()), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file) {
     struct stat st;
     if (::fstat(file.Native(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

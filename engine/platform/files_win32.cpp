@@ -188,6 +188,12 @@ TOpenResult ReadFromStart(const TFileHandle& file) {
     return {std::move(result), {}};
 }
 
+bool SeekTo(const TFileHandle& file, std::uint64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(AsHandle(file.Native()), to, nullptr, FILE_BEGIN) != 0;
+}
+
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& file) {
     const HANDLE handle = AsHandle(file.Native());
     BY_HANDLE_FILE_INFORMATION info;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/compare/output_compare.h"
 #include "tests/support/test_support.h"
@@ -73,7 +75,24 @@ std::vector<TCompareCase> Cases() {
     return cases;
 }
 
-class CompareOutputsTable : public ::testing::TestWithParam<std::size_t> {};
+// Every way of reading: through buffers of several sizes, and mapped with
+// blocks and views small enough for the cases to cross their edges.
+std::vector<TReadPlan> Plans() {
+    const std::size_t grain = platform::MapGranularity();
+    std::vector<TReadPlan> plans;
+    for (std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{512}, kDefaultCompareBufferSize})
+        plans.push_back(TReadPlan{size, 0, grain});
+    plans.push_back(TReadPlan{7, 1, grain});
+    plans.push_back(TReadPlan{512, 1, grain});
+    plans.push_back(TReadPlan{kDefaultCompareBufferSize, 1, grain});
+    return plans;
+}
+
+std::string PlanName(const ::testing::TestParamInfo<TReadPlan>& info) {
+    return (info.param.mapFrom ? "Mapped" : "Read") + std::to_string(info.param.blockSize);
+}
+
+class CompareOutputsTable : public ::testing::TestWithParam<TReadPlan> {};
 
 TEST_P(CompareOutputsTable, GivesTheVerdictOfEveryCase) {
     test::TTempDir dir;
@@ -90,8 +109,58 @@ TEST_P(CompareOutputsTable, GivesTheVerdictOfEveryCase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BufferSizes, CompareOutputsTable,
-                         ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{512}, kDefaultCompareBufferSize));
+// Where a block or a view ends (the edge) meets a CR LF, a Ctrl-Z, a run of
+// CRs or spaces, or a difference: each case is built around the edge.
+std::vector<TCompareCase> EdgeCases(std::size_t edge) {
+    auto x = [](std::size_t n) { return std::string(n, 'x'); };
+    auto flipped = [&x](std::size_t n, std::size_t at) {
+        std::string s = x(n);
+        s[at] = 'y';
+        return s;
+    };
+    const std::size_t e = edge;
+    return {
+        {x(e - 1) + CR + LF + "abc", x(e - 1) + LF + "abc", false, true},
+        {x(e - 1) + CR + Z + "more", x(e - 1), false, true},
+        {x(e) + CR + LF, x(e) + LF, false, true},
+        {x(e) + Z + "junk", x(e), false, true},
+        {x(e) + Z + "junk", x(e) + "j", false, false},
+        {x(e - 1) + Z + x(e), x(e - 1), true, true},
+        {x(e - 2) + CR + CR + CR + CR + "k", x(e - 2) + "k", false, true},
+        {x(e - 1) + SP + SP + SP + "y", x(e - 1) + "y", true, true},
+        {x(e - 1) + SP + SP + SP + "y", x(e - 1) + "y", false, false},
+        {x(e - 1) + SP + SP + SP + "y", x(e - 1) + "z", true, false},
+        {x(e), x(e + 1), false, false},
+        {x(e), x(e + 1), true, false},
+        {x(e - 1), x(e), false, false},
+        {flipped(3 * e, e - 1), x(3 * e), false, false},
+        {flipped(3 * e, e), x(3 * e), false, false},
+        {flipped(3 * e, e + 1), x(3 * e), true, false},
+        {x(3 * e), x(3 * e), false, true},
+    };
+}
+
+TEST_P(CompareOutputsTable, GivesTheVerdictWhereBlocksAndViewsEnd) {
+    test::TTempDir dir;
+    const std::string output = dir / "Output.txt", standard = dir / "StdOutput.txt";
+    const TReadPlan& plan = GetParam();
+    const std::size_t grain = platform::MapGranularity();
+    std::vector<std::size_t> edges = {std::max<std::size_t>(plan.blockSize, 3), 2 * plan.blockSize};
+    if (plan.mapFrom) edges.insert(edges.end(), {grain, 2 * grain});
+    for (std::size_t edge : edges) {
+        if (edge < 3) continue;
+        int index = 0;
+        for (const TCompareCase& c : EdgeCases(edge)) {
+            SCOPED_TRACE("edge " + std::to_string(edge) + ", case " + std::to_string(index++));
+            test::WriteFile(output, c.contestant);
+            test::WriteFile(standard, c.standard);
+            EXPECT_EQ(CompareOutputs(c.ignoreSpace, output, standard, plan), c.same);
+            EXPECT_EQ(CompareOutputs(c.ignoreSpace, standard, output, plan), c.same) << "swapped";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, CompareOutputsTable, ::testing::ValuesIn(Plans()), PlanName);
 
 // The verdict straight from its definition, for outputs too long to list.
 bool SameByDefinition(const std::string& a, const std::string& b, bool ignoreSpace) {
@@ -132,11 +201,61 @@ TEST(CompareOutputs, LongOutputsAgreeWithTheDefinition) {
         test::WriteFile(standard, b);
         for (bool ignoreSpace : {false, true}) {
             const bool expected = SameByDefinition(a, b, ignoreSpace);
-            for (std::size_t size : {std::size_t{7}, std::size_t{512}, kDefaultCompareBufferSize})
-                EXPECT_EQ(CompareOutputs(ignoreSpace, output, standard, size), expected)
-                    << "trial " << trial << ", ignore space " << ignoreSpace << ", buffer " << size;
+            for (const TReadPlan& plan : Plans()) {
+                if (plan.blockSize == 1) continue;
+                EXPECT_EQ(CompareOutputs(ignoreSpace, output, standard, plan), expected)
+                    << "trial " << trial << ", ignore space " << ignoreSpace << ", block " << plan.blockSize
+                    << (plan.mapFrom ? ", mapped" : ", read");
+            }
         }
     }
+}
+
+// Outputs many views long: a last byte changed, a CR LF copy, and a Ctrl-Z
+// that cuts one short, mapped as big files are when mapping is chosen.
+TEST(CompareOutputs, BigFilesAreMappedAndGiveTheSameVerdicts) {
+    test::TTempDir dir;
+    const std::string a = dir / "a", b = dir / "b";
+    TReadPlan plan;
+    plan.mapFrom = 1024 * 1024;
+    std::string lf, crlf;
+    for (std::uint64_t line = 0; lf.size() < 3 * plan.viewSize; ++line) {
+        std::string text = std::to_string(line * 7919) + " " + std::to_string(line);
+        lf += text + "\n";
+        crlf += text + "\r\n";
+    }
+    test::WriteFile(a, lf);
+    test::WriteFile(b, crlf);
+    EXPECT_TRUE(CompareOutputs(false, a, b, plan));
+    std::string changed = lf;
+    changed[changed.size() - 2] ^= 1;
+    test::WriteFile(b, changed);
+    EXPECT_FALSE(CompareOutputs(false, a, b, plan));
+    EXPECT_FALSE(CompareOutputs(true, a, b, plan));
+    test::WriteFile(b, lf.substr(0, lf.size() - 1) + "\x1a");
+    EXPECT_FALSE(CompareOutputs(false, a, b, plan));
+    test::WriteFile(b, lf + "\x1a" + "after the end");
+    EXPECT_TRUE(CompareOutputs(false, a, b, plan));
+}
+
+// Bytes written after the reader looked at the size still belong to the output.
+TEST(TOutputReader, MappedReadsWhatGrewAfterOpening) {
+    test::TTempDir dir;
+    const std::size_t grain = platform::MapGranularity();
+    test::WriteFile(dir / "f", std::string(grain + 1, 'a'));
+    TOutputReader reader(TReadPlan{7, 1, grain});
+    ASSERT_TRUE(reader.Open(dir / "f"));
+    test::WriteFile(dir / "f", std::string(grain + 1, 'a') + "\r\nb");
+    std::string got;
+    std::pair<TOutputReader*, std::string*> job{&reader, &got};
+    ASSERT_TRUE(platform::ReadViews(
+        [](void* context) {
+            auto [from, into] = *static_cast<std::pair<TOutputReader*, std::string*>*>(context);
+            for (int c; (c = from->Next()) != TOutputReader::kEnd;) into->push_back(static_cast<char>(c));
+        },
+        &job));
+    EXPECT_EQ(got, std::string(grain + 1, 'a') + "\nb");
+    EXPECT_FALSE(reader.Failed());
 }
 
 TEST(CompareOutputs, AMissingFileIsNeverTheSame) {

@@ -20,7 +20,9 @@ class TFileHandle;
 
 class TKeptCases {
 public:
-    TKeptCases(std::string folder, std::uint32_t max) : folder_(std::move(folder)), max_(max ? max : 1) {}
+    // `maxName`: how the front end names the cap in its lines ("--keep-max").
+    TKeptCases(std::string folder, std::uint32_t max, std::string maxName)
+        : folder_(std::move(folder)), max_(max ? max : 1), maxName_(std::move(maxName)) {}
 
     // One file of a case: the open file and the name's ending (".in").
     struct TPart {
@@ -43,6 +45,7 @@ private:
 
     std::string folder_;
     std::uint32_t max_;
+    std::string maxName_;
     std::mutex mutex_;
     std::vector<TCase> kept_;
 };

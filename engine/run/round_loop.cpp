@@ -58,7 +58,7 @@ TLoopEnd TRoundLoop::Run(const TRunSettings& settings, const TInputsFor& inputsF
             if (shared.current[j] != kNone && shared.current[j] > index) stops_[j]->Raise();
     };
 
-    TKeptCases kept(options_.keepDir, options_.keepMax);
+    TKeptCases kept(options_.keepDir, options_.keepMax, options_.shownNames.keepMax);
     TLoopEnd end;
     // Reports one finished round; false when the run ends with it.
     auto deliver = [&](TFinishedRound& round) {

@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include "engine/run/comparison_run.h"
 #include "engine/text/convert.h"

@@ -7,6 +7,7 @@
 #include "engine/build/program_preparation.h"
 #include "engine/build/source_language.h"
 #include "engine/platform/interrupts.h"
+#include "engine/run/run_programs.h"
 
 namespace tavro::app {
 
@@ -18,28 +19,35 @@ bool NamesSourceFile(const std::string& commandLine) {
     return !command.argv.empty() && LanguageOfSource(command.argv[0]);
 }
 
+struct TField {
+    const char* name;
+    std::string& text;
+};
+
+TField FieldOf(TRunProgram program, TWindowFields& fields, TRunMenuOptions& options) {
+    switch (program) {
+    case TRunProgram::Generator: return {"Data generated Program", fields.generator};
+    case TRunProgram::Standard: return {"Standard Program", fields.standard};
+    case TRunProgram::Contestant: return {"Contestant's Program", fields.contestant};
+    case TRunProgram::Checker: return {"Checker", options.checker};
+    case TRunProgram::Validator: return {"Validator", options.validator};
+    case TRunProgram::Interactor: return {"Interactor", options.interactor};
+    }
+    return {"Contestant's Program", fields.contestant};  // not reached: every program is named above
+}
+
 }  // namespace
 
 void BuildSourceFields(TWindowFields& fields, TRunMenuOptions& options) {
-    struct TField {
-        const char* name;
-        std::string& text;
-        bool wholeText;  // as tavro takes them: a checker's and an interactor's words are always split
-    };
-    TField all[] = {{"Standard Program", fields.standard, true},
-                    {"Contestant's Program", fields.contestant, true},
-                    {"Data generated Program", fields.generator, true},
-                    {"Checker", options.checker, false},
-                    {"Validator", options.validator, true},
-                    {"Interactor", options.interactor, false}};
     std::vector<TProgramLine> lines;
     std::vector<std::string*> targets;
-    for (TField& field : all) {
+    for (const TRunProgramFacts& program : kRunPrograms) {
+        const TField field = FieldOf(program.program, fields, options);
         if (!NamesSourceFile(field.text)) continue;
         TProgramLine line;
         line.option = field.name;
         line.commandLine = field.text;
-        line.wholeTextMayNameFile = field.wholeText;
+        line.wholeTextMayNameFile = program.wholeTextMayNameFile;
         lines.push_back(line);
         targets.push_back(&field.text);
     }

@@ -13,8 +13,6 @@ bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == st
 
 TFixedRunSource RunSourceOf(const TWindowFields& fields, const TRunMenuOptions& options) {
     TFixedRunSource source;
-    source.repeatCount = fields.repeatCount;
-    source.timeLimit = fields.timeLimit;
     source.standard = fields.standard;
     if (!options.interactor.empty() && (Blank(fields.standard) || fields.standard == kPathHint))
         source.standard.clear();

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/text/convert.h"
 #include "engine/programs/placeholders.h"
+#include "engine/run/option_conflicts.h"
 #include "engine/platform/files.h"
 
 namespace tavro::app {
@@ -17,8 +17,10 @@ void CheckOptions(const TWindowState& state) {
         const std::string error = CheckPlaceholders(state.fields.generator);
         if (!error.empty()) throw std::runtime_error("Data generated Program: " + error);
     }
-    if (!o.checker.empty() && o.compareMode != TCompareMode::Bytes)
-        throw std::runtime_error("A checker and a comparison mode cannot be used together");
+    if (std::string conflict =
+            CheckerConflict(!o.checker.empty(), o.compareMode != TCompareMode::Bytes, "A checker", "a comparison mode");
+        !conflict.empty())
+        throw std::runtime_error(conflict);
     if (std::string refusal = RunMenuRefusal(o); !refusal.empty()) throw std::runtime_error(refusal);
     if (o.keepFailingRounds) {
         if (o.keepDir.empty()) throw std::runtime_error("No folder has been chosen to keep failing rounds in");
@@ -48,11 +50,14 @@ void TWindowRun::Start(const TWindowState& state) {
     source_ = RunSourceOf(fields, options);
     std::optional<std::uint64_t> seed;
     if (options.expandPlaceholders && UsesSeed(fields.generator)) seed = RandomRunSeed();
-    auto comparison = std::make_unique<TComparison>(resultPath_, RunOptionsOf(options, seed.value_or(0)));
+    // Both numbers before anything is opened, so a typo never empties the
+    // result file.
+    const TRunSettings settings = RunSettingsFromText(fields.repeatCount, fields.timeLimit);
+    auto comparison = std::make_unique<TComparison>(resultPath_, settings, RunOptionsOf(options, seed.value_or(0)));
     comparison->Prepare(source_);  // throws, and nothing has been touched
     comparison_ = std::move(comparison);
 
-    roundCount_ = static_cast<std::uint32_t>(StrToInt(source_.repeatCount));
+    roundCount_ = settings.repeatCount;
     seed_ = seed;
     started_ = true;
     userStopped_ = false;

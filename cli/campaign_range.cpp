@@ -47,8 +47,8 @@ TCampaignRange::TCampaignRange(const TCliOptions& options, std::optional<std::ui
       stopOnFailure_(options.run.stopOnFailure) {
     progress_.seed = seed;
     progress_.firstRound = options.run.firstRound;
-    if (options.roundCount && *options.roundCount > 0)
-        progress_.lastRound = options.run.firstRound + (*options.roundCount - 1);
+    if (!options.roundsError && options.settings.repeatCount > 0)
+        progress_.lastRound = options.run.firstRound + (options.settings.repeatCount - 1);
     progress_.range = CampaignRangeName(options.arguments, seed, progress_.firstRound, progress_.lastRound);
     progress_.host = platform::HostName();
 }
@@ -91,9 +91,7 @@ std::optional<int> TCampaignRange::Begin(TCliOptions& options) {
         std::fprintf(stderr, "tavro: going on with this campaign's range after round %u\n", progress_.lastRoundDone);
         options.run.firstRound = next;
         if (progress_.lastRound) {
-            const std::uint32_t left = *progress_.lastRound - progress_.lastRoundDone;
-            options.roundCount = left;
-            options.source.repeatCount = std::to_string(left);
+            options.settings.repeatCount = *progress_.lastRound - progress_.lastRoundDone;
         }
     }
     // Every failing round's input goes into the campaign.

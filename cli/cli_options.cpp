@@ -12,8 +12,10 @@
 #include "engine/platform/environment.h"
 #include "engine/text/convert.h"
 #include "engine/run/judge_limits.h"
+#include "engine/run/option_conflicts.h"
 #include "engine/programs/placeholders.h"
 #include "engine/build/source_language.h"
+#include "tavro/version.h"
 
 namespace tavro::cli {
 
@@ -28,7 +30,7 @@ struct TUsageError {
 
 std::uint32_t StageTimeLimit(const std::string& text) {
     if (text.empty()) return kNoTimeLimit;
-    return static_cast<std::uint32_t>(StrToInt(text));
+    return RunNumberFromText(text);
 }
 
 void ParseCompareMode(const std::string& text, TRunOptions& run) {
@@ -61,14 +63,30 @@ std::uint64_t ParseSeed(const std::string& text) {
     return value;
 }
 
-void CheckRoundRange(TCliOptions& options) {
-    std::uint32_t count;
+// The two numbers, converted once here; a text that is no integer is kept to
+// be refused where the run starts.
+void ConvertRunNumbers(TCliOptions& options, const std::string& rounds, const std::string& timeLimit,
+                       bool timeLimitGiven) {
     try {
-        count = static_cast<std::uint32_t>(StrToInt(options.source.repeatCount));
-    } catch (const EConvertError&) {
-        return;  // the run itself reports it, as the window does
+        options.settings.repeatCount = RunNumberFromText(rounds);
+    } catch (const EConvertError& e) {
+        options.roundsError = e;
     }
-    options.roundCount = count;
+    // A CPU-time limit alone gives the wall clock judges give it.
+    if (!timeLimitGiven && options.run.cpuTimeLimitMs) {
+        options.settings.timeLimitMs = static_cast<std::uint32_t>(WallClockForCpuLimitMs(options.run.cpuTimeLimitMs));
+        return;
+    }
+    try {
+        options.settings.timeLimitMs = RunNumberFromText(timeLimit);
+    } catch (const EConvertError& e) {
+        options.timeLimitError = e;
+    }
+}
+
+void CheckRoundRange(TCliOptions& options) {
+    if (options.roundsError) return;  // the run itself reports it, as the window does
+    const std::uint32_t count = options.settings.repeatCount;
     if (count > 0 && std::uint64_t{options.run.firstRound} + count - 1 > std::numeric_limits<std::uint32_t>::max())
         throw TUsageError{"--first-round " + std::to_string(options.run.firstRound) +
                           " leaves no room for that many rounds (the last round is 4294967295)"};
@@ -76,8 +94,7 @@ void CheckRoundRange(TCliOptions& options) {
 
 // Replay, validator, keep-max and the judge's limits, which only need to agree
 // with the options around them.
-void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool timeLimitGiven, bool stackGiven,
-                     const std::string& stackText) {
+void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool stackGiven, const std::string& stackText) {
     if (options.testsDir.empty() && options.source.generator.empty())
         throw TUsageError{"--gen is required (or --tests DIR, to replay the inputs in DIR)"};
     if (!options.testsDir.empty() && !options.source.generator.empty())
@@ -92,8 +109,6 @@ void ValidateJudging(TCliOptions& options, bool keepMaxGiven, bool timeLimitGive
             throw TUsageError{refusal};
         options.run.stackBytes = *bytes;
     }
-    if (options.run.cpuTimeLimitMs && !timeLimitGiven)
-        options.source.timeLimit = std::to_string(WallClockForCpuLimitMs(options.run.cpuTimeLimitMs));
 }
 
 void Validate(TCliOptions& options, const std::string& seed, const std::string& compare, const std::string& genLimit,
@@ -101,8 +116,10 @@ void Validate(TCliOptions& options, const std::string& seed, const std::string& 
     if (options.seedGiven) options.run.seed = ParseSeed(seed);
     const std::string placeholderError = CheckPlaceholders(options.source.generator);
     if (!placeholderError.empty()) throw TUsageError{"--gen: " + placeholderError};
-    if (!options.run.checker.empty() && !compare.empty())
-        throw TUsageError{"--checker and --compare cannot be used together"};
+    if (std::string conflict =
+            CheckerConflict(!options.run.checker.empty(), !compare.empty(), "--checker", "--compare");
+        !conflict.empty())
+        throw TUsageError{conflict};
     ParseCompareMode(compare, options.run);
     options.run.generatorTimeLimitMs = StageTimeLimit(genLimit);
     options.run.standardTimeLimitMs = StageTimeLimit(stdLimit);
@@ -120,22 +137,22 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     TCliOptions options;
     options.arguments = platform::ProgramArguments(argc, argv);
     std::string seedText, compare, genLimit, stdLimit;
+    std::string roundsText = "1", timeLimitText = "1000";
     double memoryMb = 0, outputMb = 0;
     bool quiet = false, json = false;
 
     CLI::App app{"TAVRO Compare: runs a data generator, a standard program and a contestant's program round by "
                  "round and compares the two outputs.",
                  "tavro"};
-    app.set_version_flag("--version", "1.0.0.14");
+    app.set_version_flag("--version", kVersion);
     app.add_option("--gen", options.source.generator,
                    "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces); "
                    "required unless --tests");
     app.add_option("--std", options.source.standard,
                    "standard (reference) program's command line; with --interactor optional, its output the answer");
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
-    auto* rounds =
-        app.add_option("--rounds", options.source.repeatCount, "number of rounds (default 1; $A and 0xA are hex)");
-    auto* timeLimit = app.add_option("--time-limit", options.source.timeLimit,
+    auto* rounds = app.add_option("--rounds", roundsText, "number of rounds (default 1; $A and 0xA are hex)");
+    auto* timeLimit = app.add_option("--time-limit", timeLimitText,
                                      "contestant's wall-clock time limit in milliseconds (default 1000, or twice "
                                      "--cpu-time-limit; -1: none)");
     app.add_flag("--ignore-space", options.source.ignoreSpace, "pass over spaces when comparing");
@@ -212,7 +229,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
         std::erase_if(options.runTemplates, [](const auto& entry) { return entry.second.empty(); });
         options.seedGiven = seed->count() > 0;
         options.roundsGiven = rounds->count() > 0;
-        ValidateJudging(options, keepMax->count() > 0, timeLimit->count() > 0, stack->count() > 0, stackText);
+        ValidateJudging(options, keepMax->count() > 0, stack->count() > 0, stackText);
+        ConvertRunNumbers(options, roundsText, timeLimitText, timeLimit->count() > 0);
         Validate(options, seedText, compare, genLimit, stdLimit, memoryMb, outputMb);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
@@ -226,6 +244,7 @@ TParseOutcome ParseArguments(int argc, char** argv) {
         return {std::nullopt, kExitUsage};
     }
     options.run.expandPlaceholders = true;
+    options.run.shownNames = {"--validator", "--keep-max"};
     options.output = json ? TOutputMode::Json : quiet ? TOutputMode::Quiet : TOutputMode::Report;
     options.summary = quiet;
     // Failing rounds are all a quiet run shows, so it shows where they differ.

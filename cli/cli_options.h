@@ -8,6 +8,7 @@
 
 #include "engine/run/run_options.h"
 #include "engine/run/run_source.h"
+#include "engine/text/convert.h"
 
 namespace tavro::cli {
 
@@ -15,6 +16,10 @@ enum class TOutputMode { Report, Quiet, Json };
 
 struct TCliOptions {
     TFixedRunSource source;  // the window's fields
+    TRunSettings settings;   // --rounds and --time-limit, converted
+    // A --rounds or --time-limit that is no integer. Refused where the run
+    // starts, as the window refuses its fields, the repeat count's first.
+    std::optional<EConvertError> roundsError, timeLimitError;
     std::string saveResult;  // empty: not saved
     bool seedGiven = false;
     bool roundsGiven = false;
@@ -23,8 +28,6 @@ struct TCliOptions {
     TRunOptions run;
     TOutputMode output = TOutputMode::Report;
     bool summary = false;  // --quiet
-    // The repeat count when it converts; otherwise the run reports the error.
-    std::optional<std::uint32_t> roundCount;
     // Source files' toolchains, by language suffix ("cpp"); unset: the defaults.
     std::map<std::string, std::string> compileTemplates, runTemplates;
     std::vector<std::string> arguments;  // as given, the program's name first

@@ -1,7 +1,6 @@
 #include "cli/failure_report.h"
 
 #include "cli/rerun_command.h"
-#include "engine/text/convert.h"
 #include "engine/report/failure_words.h"
 #include "engine/report/visible_bytes.h"
 
@@ -38,13 +37,10 @@ std::string InputLines(const TRoundResult& r) {
 }  // namespace
 
 TFailureReport::TFailureReport(const TCliOptions& options, std::optional<std::uint64_t> seed)
-    : arguments_(options.arguments), options_(options.run), contestantTimeLimitMs_(1000), seed_(seed) {
-    try {
-        contestantTimeLimitMs_ = static_cast<std::uint32_t>(StrToInt(options.source.timeLimit));
-    } catch (const EConvertError&) {
-        // The run refuses it before any round.
-    }
-}
+    : arguments_(options.arguments),
+      options_(options.run),
+      contestantTimeLimitMs_(options.settings.timeLimitMs),
+      seed_(seed) {}
 
 std::string TFailureReport::Rerun(std::uint32_t round) const { return RerunCommand(arguments_, seed_, round); }
 

@@ -78,19 +78,21 @@ int main(int argc, char** argv) {
 
     tavro::TResultPath resultPath;
     if (options.source.saveResult) resultPath.SetResultPath(options.saveResult);
-    tavro::TComparison comparison(resultPath, options.run);
+    tavro::TComparison comparison(resultPath, options.settings, options.run);
     try {
+        if (options.roundsError) throw *options.roundsError;
+        if (options.timeLimitError) throw *options.timeLimitError;
         comparison.Prepare(options.source);
     } catch (const tavro::EConvertError& e) {
         std::fprintf(stderr, "%s\n", tavro::WithClosingPeriod(e.what()).c_str());
         return kExitUsage;
     } catch (const tavro::TRunError& e) {
         std::fprintf(stderr, "tavro: %s\n", tavro::WithClosingPeriod(e.what()).c_str());
-        if (std::string(e.what()).find("scratch folder") != std::string::npos)
+        if (e.AnotherScratchFolderHelps())
             std::fprintf(stderr, "tavro: pick another scratch folder with --scratch DIR\n");
         return kExitUsage;
     }
-    tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.roundCount,
+    tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.settings.repeatCount,
                                       [&comparison] { comparison.RequestStop(); });
     report.HandOverFailures(tavro::cli::TFailureReport(options, seed), options.run.Explains(),
                             !options.run.checker.empty() || !options.run.interactor.empty());

@@ -22,17 +22,12 @@ std::string SetUpReplay(TCliOptions& options) {
         return "--first-round " + std::to_string(first) + ": " + dir + " holds only " + std::to_string(have) +
                (have == 1 ? " input" : " inputs");
     if (!options.roundsGiven) {
-        options.source.repeatCount = std::to_string(have - first + 1);
-        options.roundCount = static_cast<std::uint32_t>(have - first + 1);
-    } else {
-        try {
-            const auto count = static_cast<std::uint32_t>(StrToInt(options.source.repeatCount));
-            if (first + count - 1 > have)
-                return "--rounds " + std::to_string(count) + " from round " + std::to_string(first) + " needs " +
-                       std::to_string(first + count - 1) + " inputs; " + dir + " holds " + std::to_string(have);
-        } catch (const EConvertError&) {
-            // The run reports it, as for any run.
-        }
+        options.settings.repeatCount = static_cast<std::uint32_t>(have - first + 1);
+    } else if (!options.roundsError) {  // one that is no integer is refused by the run, as for any run
+        const std::uint64_t count = options.settings.repeatCount;
+        if (first + count - 1 > have)
+            return "--rounds " + std::to_string(count) + " from round " + std::to_string(first) + " needs " +
+                   std::to_string(first + count - 1) + " inputs; " + dir + " holds " + std::to_string(have);
     }
     options.run.testInputs = std::move(inputs.paths);
     return {};

@@ -8,12 +8,30 @@
 #include "engine/platform/files.h"
 #include "engine/platform/interrupts.h"
 #include "engine/build/program_preparation.h"
+#include "engine/run/run_programs.h"
 
 namespace tavro::cli {
 
 namespace {
 
 constexpr int kExitUsage = 2;
+
+struct TOptionOf {
+    const char* name;
+    std::string& commandLine;
+};
+
+TOptionOf OptionOf(TRunProgram program, TCliOptions& options) {
+    switch (program) {
+    case TRunProgram::Generator: return {"--gen", options.source.generator};
+    case TRunProgram::Standard: return {"--std", options.source.standard};
+    case TRunProgram::Contestant: return {"--sol", options.source.contestant};
+    case TRunProgram::Checker: return {"--checker", options.run.checker};
+    case TRunProgram::Validator: return {"--validator", options.run.validator};
+    case TRunProgram::Interactor: return {"--interactor", options.run.interactor};
+    }
+    return {"--sol", options.source.contestant};  // not reached: every program is named above
+}
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "tavro: %s\n", message.c_str());
@@ -25,20 +43,17 @@ int Refuse(const std::string& message) {
 std::optional<int> PrepareRun(TCliOptions& options) {
     std::vector<TProgramLine> lines;
     std::vector<std::string*> targets;  // where each line's prepared command goes
-    auto add = [&](const char* option, std::string& commandLine, bool wholeText, bool placeholders) {
-        // An interactive run may have no standard program: nothing to check then.
-        const bool mayBeEmpty = std::string(option) != "--sol" &&
-                                (std::string(option) != "--std" || !options.run.interactor.empty());
-        if (commandLine.empty() && mayBeEmpty) return;
-        lines.push_back({option, commandLine, wholeText, placeholders});
-        targets.push_back(&commandLine);
-    };
-    add("--gen", options.source.generator, true, true);  // none when --tests replays a folder
-    add("--std", options.source.standard, true, false);
-    add("--sol", options.source.contestant, true, false);
-    add("--checker", options.run.checker, false, false);
-    add("--validator", options.run.validator, true, false);
-    add("--interactor", options.run.interactor, false, false);
+    for (const TRunProgramFacts& program : kRunPrograms) {
+        const TOptionOf option = OptionOf(program.program, options);
+        // The contestant's program is always checked; an interactive run may
+        // have no standard program, and a replay no generator.
+        const bool mayBeEmpty = program.program != TRunProgram::Contestant &&
+                                (program.program != TRunProgram::Standard || !options.run.interactor.empty());
+        if (option.commandLine.empty() && mayBeEmpty) continue;
+        lines.push_back(
+            {option.name, option.commandLine, program.wholeTextMayNameFile, program.program == TRunProgram::Generator});
+        targets.push_back(&option.commandLine);
+    }
     TToolchainSettings toolchain;
     toolchain.compileTemplates = options.compileTemplates;
     toolchain.runTemplates = options.runTemplates;

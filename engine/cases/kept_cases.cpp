@@ -78,7 +78,7 @@ void TKeptCases::Keep(const std::vector<TPart>& parts, const std::function<void(
         });
         if (size >= largest->inputBytes) {
             result.crowdedOut = true;
-            line("Not kept: " + std::to_string(kept_.size()) + " cases are kept already (--keep-max " +
+            line("Not kept: " + std::to_string(kept_.size()) + " cases are kept already (" + maxName_ + " " +
                  std::to_string(max_) + "), none larger than this one.\n");
             return;
         }
@@ -139,8 +139,8 @@ void TKeptCases::Keep(const std::vector<TPart>& parts, const std::function<void(
     if (largest != kept_.end()) {
         for (const std::string& file : largest->files) platform::RemoveFile(file);
         result.droppedFiles = largest->files;
-        line("Dropped a larger case kept before: " + Joined(largest->files) + " (--keep-max " + std::to_string(max_) +
-             ").\n");
+        line("Dropped a larger case kept before: " + Joined(largest->files) + " (" + maxName_ + " " +
+             std::to_string(max_) + ").\n");
         kept_.erase(largest);
     }
     kept_.push_back({size, result.round, result.keptFiles});

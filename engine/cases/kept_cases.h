@@ -24,10 +24,11 @@ inline constexpr std::uint64_t kKeptOutputMaxBytes = 16u << 20;
 
 class TKeptCases {
 public:
+    // `maxName`: how the front end names the cap in its lines ("--keep-max");
     // `outputLimitBytes`: the run's output limit (0: none), past which a kept
     // output is cut; without one, kKeptOutputMaxBytes.
-    TKeptCases(std::string folder, std::uint32_t max, std::uint64_t outputLimitBytes = 0)
-        : folder_(std::move(folder)), max_(max ? max : 1),
+    TKeptCases(std::string folder, std::uint32_t max, std::string maxName, std::uint64_t outputLimitBytes = 0)
+        : folder_(std::move(folder)), max_(max ? max : 1), maxName_(std::move(maxName)),
           outputMaxBytes_(outputLimitBytes ? outputLimitBytes : kKeptOutputMaxBytes) {}
 
     // One file of a case: the open file and the name's ending (".in"). The
@@ -58,6 +59,7 @@ private:
 
     std::string folder_;
     std::uint32_t max_;
+    std::string maxName_;
     std::uint64_t outputMaxBytes_;
     std::mutex mutex_;
     std::vector<TCase> kept_;

@@ -4,16 +4,11 @@
 
 namespace tavro {
 
-void TResultPath::SetResultPath(const std::string& path) {
-    resultPath_ = path;
-    resultPathAnsi_ = path;
-}
-
 std::string TResultFile::OpenResultFile(bool save, const TResultPath& path) {
     if (!save) return {};
     count_ = 0;
     writeError_.clear();
-    const std::string& name = path.ResultPathAnsi();
+    const std::string& name = path.ResultPath();
     name_ = name;
     if (name.empty()) return "Cannot open result file: no file was chosen";
     platform::TOpenResult opened = platform::CreateForReadWrite(name);

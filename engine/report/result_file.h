@@ -14,14 +14,12 @@ namespace tavro {
 // when the user confirms a name; never cleared.
 class TResultPath {
 public:
-    void SetResultPath(const std::string& path);
+    // UTF-8 on every system; the platform's file calls take it as it is.
+    void SetResultPath(const std::string& path) { resultPath_ = path; }
     const std::string& ResultPath() const { return resultPath_; }
-    // The name the file is opened by: on this platform the same UTF-8 bytes.
-    const std::string& ResultPathAnsi() const { return resultPathAnsi_; }
 
 private:
     std::string resultPath_;
-    std::string resultPathAnsi_;
 };
 
 // The result file of one run. Text goes through a 512-byte buffer (counted

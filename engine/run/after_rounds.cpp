@@ -34,10 +34,12 @@ std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResu
     report.Note("Shrinking the input of round " + std::to_string(failing.round) + " (at most " +
                 std::to_string(run.options.shrinkTimeSeconds) + " s)...\n");
     if (run.options.validator.empty())
-        report.Note("No --validator given: smaller inputs are not checked, so the one found may not be a valid "
-                    "input for the problem.\n");
+        report.Note("No " + run.options.shownNames.validator +
+                    " given: smaller inputs are not checked, so the one found may not be a valid input for the "
+                    "problem.\n");
     else
-        report.Note("Every smaller input is checked with --validator first; those it refuses are passed over.\n");
+        report.Note("Every smaller input is checked with " + run.options.shownNames.validator +
+                    " first; those it refuses are passed over.\n");
     TRunOptions options = run.options;
     options.keepDir.clear();  // candidates keep nothing
     options.explain = false;

@@ -2,7 +2,6 @@
 
 #include "engine/run/after_rounds.h"
 #include "engine/programs/command_line.h"
-#include "engine/text/convert.h"
 #include "engine/report/failure_words.h"
 #include "engine/programs/placeholders.h"
 #include "engine/platform/containment.h"
@@ -10,6 +9,7 @@
 #include "engine/platform/process.h"
 #include "engine/run/round_loop.h"
 #include "engine/run/run_error.h"
+#include "engine/run/run_programs.h"
 #include "engine/programs/validator.h"
 
 namespace tavro {
@@ -21,10 +21,22 @@ std::string Capitalised(std::string text) {
     return text;
 }
 
+std::string CommandLineOf(TRunProgram program, TRunSource& window, const TRunOptions& options) {
+    switch (program) {
+    case TRunProgram::Generator: return window.GeneratorCommand();
+    case TRunProgram::Standard: return window.StandardCommand();
+    case TRunProgram::Contestant: return window.ContestantCommand();
+    case TRunProgram::Checker: return options.checker;
+    case TRunProgram::Validator: return options.validator;
+    case TRunProgram::Interactor: return options.interactor;
+    }
+    return {};
+}
+
 }  // namespace
 
-TComparison::TComparison(const TResultPath& resultPath, TRunOptions options)
-    : resultPath_(resultPath), options_(std::move(options)) {
+TComparison::TComparison(const TResultPath& resultPath, TRunSettings settings, TRunOptions options)
+    : resultPath_(resultPath), options_(std::move(options)), settings_(settings) {
     if (options_.jobs < 1) options_.jobs = 1;
     // Refused in Prepare, before anything is opened for the run.
     tooManyJobs_ = platform::RoomForJobs(options_.jobs);
@@ -39,44 +51,33 @@ void TComparison::RequestStop() noexcept {
 
 void TComparison::CheckResultPath(TRunSource& window) const {
     if (!window.SaveResult()) return;
-    const std::string& path = resultPath_.ResultPathAnsi();
+    const std::string& path = resultPath_.ResultPath();
     if (path.empty()) return;  // the open reports it
-    struct TProgram {
-        const char* what;
-        std::string commandLine;
-    };
-    const TProgram programs[] = {{"the standard program", window.StandardCommand()},
-                                 {"the contestant's program", window.ContestantCommand()},
-                                 {"the data generator", window.GeneratorCommand()},
-                                 {"the checker", options_.checker},
-                                 {"the validator", options_.validator},
-                                 {"the interactor", options_.interactor}};
-    for (const TProgram& program : programs) {
-        if (program.commandLine.empty()) continue;
-        TParsedCommand command = ParseCommandLine(program.commandLine);
+    for (const TRunProgramFacts& program : kRunPrograms) {
+        const std::string commandLine = CommandLineOf(program.program, window, options_);
+        if (commandLine.empty()) continue;
+        TParsedCommand command = ParseCommandLine(commandLine);
         if (command.argv.empty()) continue;
         const std::string file = platform::FindProgram(command.argv[0]);
         if (!file.empty() && platform::SameFile(file, path))
-            throw TRunError("The result file " + path + " is " + program.what + "; choose another result file");
+            throw TRunError(TRunErrorKind::ResultFileIsAProgram,
+                            "The result file " + path + " is " + program.inWords + "; choose another result file");
     }
     if (scratch_ && scratch_->Contains(path))
-        throw TRunError("The result file " + path + " lies in the scratch folder " + scratch_->Path() +
-                        ", which every run empties; choose another result file");
+        throw TRunError(TRunErrorKind::ResultFileInScratch,
+                        "The result file " + path + " lies in the scratch folder " + scratch_->Path() +
+                            ", which every run empties; choose another result file");
 }
 
 void TComparison::Prepare(TRunSource& window) {
-    if (settings_) return;
-    TRunSettings settings;
-    // Both numbers before anything is opened, so a typo never empties the
-    // result file.
-    settings.repeatCount = static_cast<std::uint32_t>(StrToInt(window.RepeatCountText()));
-    settings.timeLimitMs = static_cast<std::uint32_t>(StrToInt(window.TimeLimitText()));
-    if (!tooManyJobs_.empty()) throw TRunError(Capitalised(tooManyJobs_) + "; run fewer at once");
+    if (prepared_) return;
+    if (!tooManyJobs_.empty()) throw TRunError(TRunErrorKind::TooManyJobs, Capitalised(tooManyJobs_) + "; run fewer at once");
     const std::string containment = platform::PrepareForRuns();
-    if (!containment.empty()) throw TRunError("Cannot contain the programs: " + containment);
+    if (!containment.empty())
+        throw TRunError(TRunErrorKind::Containment, "Cannot contain the programs: " + containment);
     std::string error;
     std::optional<platform::TScratchDir> opened = platform::TScratchDir::Open(options_.scratchDir, true, error);
-    if (!opened) throw TRunError(Capitalised(error));
+    if (!opened) throw TRunError(TRunErrorKind::ScratchFolder, Capitalised(error));
     scratch_.emplace(std::move(*opened));
     try {
         CheckResultPath(window);
@@ -85,7 +86,7 @@ void TComparison::Prepare(TRunSource& window) {
         scratch_.reset();
         throw;
     }
-    settings_ = settings;
+    prepared_ = true;
 }
 
 void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
@@ -113,12 +114,11 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         return inputs;
     };
     TRoundFindings findings(report, window);
-    TLoopEnd end = loop.Run(*settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
+    TLoopEnd end = loop.Run(settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;
     if (cannotRun_.empty() && !userStop_.load())
-        cannotRun_ =
-            RunAfterRounds({options_, *scratch_, *stops_[0], settings_->timeLimitMs}, window, findings, report);
+        cannotRun_ = RunAfterRounds({options_, *scratch_, *stops_[0], settings_.timeLimitMs}, window, findings, report);
     if (!cannotRun_.empty()) report.Warning("The run cannot go on: " + cannotRun_);
     scratch_->RemoveSelf();
     scratch_.reset();

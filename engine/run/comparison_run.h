@@ -21,13 +21,12 @@ namespace tavro {
 // or a signal handler and is never taken back.
 class TComparison {
 public:
-    explicit TComparison(const TResultPath& resultPath, TRunOptions options = {});
+    TComparison(const TResultPath& resultPath, TRunSettings settings, TRunOptions options = {});
 
-    // Converts the repeat count and the time limit, checks the result file
-    // against the files a run must never write, and takes the scratch folder.
-    // Throws EConvertError for a field that is no integer and TRunError for
-    // anything else that keeps the run from starting; either way nothing has
-    // been touched and the report is as it was. Later calls do nothing.
+    // Checks the result file against the files a run must never write, and
+    // takes the scratch folder. Throws TRunError for anything that keeps the
+    // run from starting; then nothing has been touched and the report is as
+    // it was. Later calls do nothing.
     void Prepare(TRunSource& window);
 
     // Prepares when that has not been done, then opens the result file, clears
@@ -49,7 +48,8 @@ private:
 
     const TResultPath& resultPath_;
     TRunOptions options_;
-    std::optional<TRunSettings> settings_;
+    TRunSettings settings_;
+    bool prepared_ = false;
     std::optional<platform::TScratchDir> scratch_;
     std::atomic<bool> userStop_{false};
     // One per worker; all raised by RequestStop. Made up front so that a signal

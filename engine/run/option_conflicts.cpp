@@ -13,6 +13,12 @@ std::string OptionConflict(const TRunOptions& run, const TOptionNames& names) {
     return {};
 }
 
+std::string CheckerConflict(bool checker, bool comparisonChosen, const std::string& checkerName,
+                            const std::string& comparisonName) {
+    if (!checker || !comparisonChosen) return {};
+    return checkerName + " and " + comparisonName + " cannot be used together";
+}
+
 void SettleImpliedOptions(TRunOptions& run) {
     if (run.shrink) run.stopOnFailure = true;
 }

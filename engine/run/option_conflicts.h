@@ -17,6 +17,12 @@ struct TOptionNames {
 // Why these options cannot be used together, or "".
 std::string OptionConflict(const TRunOptions& run, const TOptionNames& names);
 
+// Why a checker cannot be had with the built-in comparison the user chose, or
+// "": the checker gives the verdict. `comparisonChosen` is the front end's own
+// rule (tavro refuses any --compare, the window only a mode other than bytes).
+std::string CheckerConflict(bool checker, bool comparisonChosen, const std::string& checkerName,
+                            const std::string& comparisonName);
+
 // A shrink starts from the first failing round, and the run ends with it.
 void SettleImpliedOptions(TRunOptions& run);
 

@@ -245,7 +245,7 @@ void TRoundLoop::Work(TDesk& desk, unsigned k, TKeptCases& kept) {
 TLoopEnd TRoundLoop::Run(const TRunSettings& settings, const TInputsFor& inputsFor, const TSaveResult& saveResult,
                          TResultFile& resultFile, TReportSink& report) {
     TDesk desk(*this, settings, inputsFor, saveResult, resultFile, report);
-    TKeptCases kept(options_.keepDir, options_.keepMax, options_.outputLimitBytes);
+    TKeptCases kept(options_.keepDir, options_.keepMax, options_.shownNames.keepMax, options_.outputLimitBytes);
     // One worker runs on this thread; more run on threads of their own.
     if (desk.Jobs() == 1) {
         Work(desk, 0, kept);

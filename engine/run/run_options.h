@@ -15,6 +15,13 @@ namespace tavro {
 
 enum class TCompareMode { Bytes, Tokens, Float };
 
+// How the front end names, in the words its user sees, the options that the
+// engine's own lines mention.
+struct TShownNames {
+    std::string validator = "Validator";  // "No Validator given"
+    std::string keepMax = "at most";      // "(at most 100)": the cap on the failing cases kept
+};
+
 inline constexpr std::uint32_t kMaxShrinkTimeSeconds = 86400;
 inline constexpr std::uint32_t kMaxCpuTimeLimitMs = 1073741823;  // twice it still fits a time limit
 
@@ -55,6 +62,7 @@ struct TRunOptions {
     bool findSlowest = false;
     // Every failing round's whole input goes to the front end (a campaign keeps them).
     bool captureFailingInputs = false;
+    TShownNames shownNames;
 
     bool Explains() const { return explain || stopOnFailure || !keepDir.empty(); }
 };

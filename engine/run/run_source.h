@@ -4,20 +4,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/cases/input_preview.h"
 #include "engine/programs/stage.h"
+#include "engine/text/convert.h"
 
 namespace tavro {
 
-// The window's fields as a run sees them. The repeat count and time limit are
-// read once per run; the command lines and check boxes every round.
+// The window's fields that a run reads every round: the command lines and
+// the check boxes. The two numbers come converted, in TRunSettings.
 class TRunSource {
 public:
     virtual ~TRunSource() = default;
-    virtual std::string RepeatCountText() = 0;    // "Repeat Times:"
-    virtual std::string TimeLimitText() = 0;      // "Time Limitation: "
     virtual std::string StandardCommand() = 0;
     virtual std::string ContestantCommand() = 0;
     virtual std::string GeneratorCommand() = 0;
@@ -28,14 +28,10 @@ public:
 // A source whose values are fixed up front: the command line, tests, and a
 // window that hands its fields to a worker thread.
 struct TFixedRunSource final : TRunSource {
-    std::string repeatCount = "1";
-    std::string timeLimit = "1000";
     std::string standard, contestant, generator;
     bool saveResult = false;
     bool ignoreSpace = false;
 
-    std::string RepeatCountText() override { return repeatCount; }
-    std::string TimeLimitText() override { return timeLimit; }
     std::string StandardCommand() override { return standard; }
     std::string ContestantCommand() override { return contestant; }
     std::string GeneratorCommand() override { return generator; }
@@ -43,14 +39,27 @@ struct TFixedRunSource final : TRunSource {
     bool IgnoreSpace() override { return ignoreSpace; }
 };
 
-// What one run works with once its fields have been converted.
+// The two numbers of a run, converted once by the front end before the run
+// is made ("Repeat Times:" and "Time Limitation: ", or --rounds and
+// --time-limit).
 struct TRunSettings {
     std::uint32_t repeatCount = 1;
     std::uint32_t timeLimitMs = 1000;  // kNoTimeLimit: none
-    std::string standardCommand;
-    std::string contestantCommand;
-    std::string generatorCommand;
 };
+
+// A field's integer taken bit for bit as unsigned, so -1 asks for 4294967295
+// rounds or for no time limit. Throws EConvertError for a text that is no
+// integer.
+inline std::uint32_t RunNumberFromText(std::string_view text) { return static_cast<std::uint32_t>(StrToInt(text)); }
+
+// Both numbers, the repeat count first, so that its error is the one shown
+// when both fields are wrong.
+inline TRunSettings RunSettingsFromText(std::string_view repeatCount, std::string_view timeLimit) {
+    TRunSettings settings;
+    settings.repeatCount = RunNumberFromText(repeatCount);
+    settings.timeLimitMs = RunNumberFromText(timeLimit);
+    return settings;
+}
 
 // Partial: the checker gave part of the points, which fails the round.
 enum class TVerdict {

@@ -68,11 +68,22 @@ TEST_F(WindowRunTest, DesignedRunFillsTheMemoAndCountsTheRounds) {
 }
 
 TEST_F(WindowRunTest, RefusedFieldsThrowHereAndLeaveTheMemoAlone) {
-    state_.fields.timeLimit = "abc";
-    EXPECT_THROW(run_.Start(state_), EConvertError);
-    EXPECT_FALSE(run_.IsRunning());
-    EXPECT_EQ(memo_.lines, std::deque<std::string>{"the hint"});
-    EXPECT_EQ(memo_.clears, 0);
+    // Nor the result file: a typo never empties it.
+    test::WriteFile(dir_ / "result.txt", "old");
+    state_.fields.saveResult = true;
+    state_.fields.resultPath = dir_ / "result.txt";
+    const std::pair<const char*, const char*> typos[] = {{"abc", "1000"}, {"10O", "1000"}, {"2", "1e3"}};
+    for (const auto& [repeat, limit] : typos) {
+        state_.fields.repeatCount = repeat;
+        state_.fields.timeLimit = limit;
+        EXPECT_THROW(run_.Start(state_), EConvertError) << repeat << " " << limit;
+        EXPECT_FALSE(run_.IsRunning());
+        EXPECT_EQ(memo_.lines, std::deque<std::string>{"the hint"});
+        EXPECT_EQ(memo_.clears, 0);
+        EXPECT_EQ(test::ReadFile(dir_ / "result.txt"), "old");
+    }
+    state_.fields.saveResult = false;
+    state_.fields.repeatCount = "1";
 
     state_.fields.timeLimit = "1000";
     state_.options.expandPlaceholders = true;
@@ -230,7 +241,7 @@ TEST_F(WindowRunTest, TheShrunkInputIsShownKeptAndEndsTheMemo) {
     const std::string found = Joined(run_.Findings());
     EXPECT_NE(found.find("Shrunk input: 3 lines, 15 bytes (the original: 60 lines"), std::string::npos) << found;
     EXPECT_NE(found.find("kept as round-1.min.in:\n7 7 7\n13\n42 42\n"), std::string::npos) << found;
-    EXPECT_NE(found.find("checked with --validator first"), std::string::npos) << found;
+    EXPECT_NE(found.find("checked with Validator first"), std::string::npos) << found;
     EXPECT_EQ(test::ReadFile(dir_ / "round-1.min.in"), "7 7 7\n13\n42 42\n");
     // Memo1 ends with the same lines, one a line.
     ASSERT_GE(memo_.lines.size(), 3u);

@@ -3,6 +3,7 @@
 
 #include "tests/cli/tavro_cli_test.h"
 #include "tests/support/system_words.h"
+#include "tavro/version.h"
 
 namespace tavro {
 namespace {
@@ -38,12 +39,19 @@ TEST_F(TavroCliTest, ABadNumberIsTheWindowsMessageAndExitTwo) {
         {{"--rounds", "abc"}, "''abc'' is not a valid integer value.\n"},
         {{"--rounds", "2 "}, "''2 '' is not a valid integer value.\n"},
         {{"--time-limit", ""}, "'''' is not a valid integer value.\n"},
+        // The repeat count is converted first.
+        {{"--rounds", "x", "--time-limit", "y"}, "''x'' is not a valid integer value.\n"},
     };
     for (const auto& [more, message] : cases) {
-        test::TCliResult r = Run(Args(Fixture("sum"), more));
+        // A typo never empties the result file.
+        test::WriteFile(dir / "res.txt", "old");
+        std::vector<std::string> args = Args(Fixture("sum"), more);
+        args.insert(args.end(), {"--save-result", "res.txt"});
+        test::TCliResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2u);
         EXPECT_EQ(r.err, message);
         EXPECT_EQ(r.out, "");
+        EXPECT_EQ(test::ReadFile(dir / "res.txt"), "old");
     }
     EXPECT_EQ(Run(Args(Fixture("sum"), {"--rounds", "$0", "--time-limit", "-1"})).exitCode, 0u);
 }
@@ -54,7 +62,7 @@ TEST_F(TavroCliTest, UsageAndVersion) {
     EXPECT_NE(missing.err.find("--sol"), std::string::npos) << missing.err;
     test::TCliResult version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0u);
-    EXPECT_EQ(version.out, "1.0.0.14\n");
+    EXPECT_EQ(version.out, std::string(kVersion) + "\n");
     EXPECT_EQ(Run({"--help"}).exitCode, 0u);
 }
 

@@ -21,12 +21,13 @@ protected:
     void Run() {
         TRunOptions options;
         options.scratchDir = dir / "Temp";
-        TComparison(resultPath, options).RunComparison(source, sink);
+        TComparison(resultPath, settings, options).RunComparison(source, sink);
     }
     std::string result() const { return dir / "result.txt"; }
 
     test::TTempDir dir;
     TResultPath resultPath;
+    TRunSettings settings;
     TFixedRunSource source;
     test::TRecordingSink sink;
 };

@@ -53,12 +53,12 @@ TEST(TResultFile, ANameThatCannotBeOpenedIsToldAndNothingIsWritten) {
 
 TEST_F(ResultFileRunTest, ARunLeavesExactlyItsBlocks) {
     test::WriteFile(result(), "an earlier run's blocks and more");
-    source.repeatCount = "3";
+    settings.repeatCount = 3;
     Run();
     EXPECT_EQ(test::ReadFile(result()), Block("1") + Block("2") + Block("3"));
     EXPECT_EQ(test::ReadFile(result()).size(), 219u);
     // The next run empties it first.
-    source.repeatCount = "1";
+    settings.repeatCount = 1;
     Run();
     EXPECT_EQ(test::ReadFile(result()), Block("1"));
 }
@@ -66,29 +66,17 @@ TEST_F(ResultFileRunTest, ARunLeavesExactlyItsBlocks) {
 TEST_F(ResultFileRunTest, TheFileFillsOnlyWhenTheBufferOverflows) {
     // The generator looks at the result file's size as each round begins.
     source.generator = Fixture("file_size") + " " + result() + " " + (dir / "sizes");
-    source.repeatCount = "9";
+    settings.repeatCount = 9;
     Run();
     EXPECT_EQ(test::ReadFile(dir / "sizes"), "0\n0\n0\n0\n0\n0\n0\n511\n511\n");
     EXPECT_EQ(test::ReadFile(result()).size(), 9u * 73);
 }
 
-TEST_F(ResultFileRunTest, ATypoInANumberNeverEmptiesTheFileButNoRoundsDo) {
-    struct TCase {
-        const char* repeat;
-        const char* timeLimit;
-        const char* left;
-    };
-    const TCase cases[] = {{"abc", "1000", "old"}, {"10O", "1000", "old"}, {"2", "1e3", "old"}, {"0", "1000", ""}};
-    for (const TCase& c : cases) {
-        test::WriteFile(result(), "old");
-        source.repeatCount = c.repeat;
-        source.timeLimit = c.timeLimit;
-        try {
-            Run();
-        } catch (const EConvertError&) {
-        }
-        EXPECT_EQ(test::ReadFile(result()), c.left) << c.repeat << " " << c.timeLimit;
-    }
+TEST_F(ResultFileRunTest, NoRoundsStillEmptyTheFile) {
+    test::WriteFile(result(), "old");
+    settings.repeatCount = 0;
+    Run();
+    EXPECT_EQ(test::ReadFile(result()), "");
 }
 
 TEST_F(ResultFileRunTest, UntickedTouchesNoFile) {
@@ -96,7 +84,7 @@ TEST_F(ResultFileRunTest, UntickedTouchesNoFile) {
     const std::optional<platform::TFileStamp> before = platform::FileStamp(result());
     ASSERT_TRUE(before);
     source.saveResult = false;
-    source.repeatCount = "2";
+    settings.repeatCount = 2;
     Run();
     const std::optional<platform::TFileStamp> after = platform::FileStamp(result());
     ASSERT_TRUE(after);
@@ -106,7 +94,7 @@ TEST_F(ResultFileRunTest, UntickedTouchesNoFile) {
 
 TEST_F(ResultFileRunTest, AFolderThatIsGoneStillGivesAFullRunAndAWarning) {
     resultPath.SetResultPath(dir / "deleted/result.txt");
-    source.repeatCount = "2";
+    settings.repeatCount = 2;
     Run();
     EXPECT_EQ(sink.lines.size(), 14u);
     EXPECT_EQ(sink.warnings, std::vector<std::string>{"Cannot open result file " + dir.Path() + "/deleted/result.txt: " +

@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include "engine/run/comparison_run.h"
 #include "engine/text/convert.h"
@@ -28,18 +29,19 @@ protected:
     }
     std::string scratch() const { return dir / "Temp"; }
     void Run() {
-        TComparison comparison(resultPath, Options());
+        TComparison comparison(resultPath, settings, Options());
         comparison.RunComparison(source, sink);
     }
 
     test::TTempDir dir;
     TResultPath resultPath;
+    TRunSettings settings;
     TFixedRunSource source;
     test::TRecordingSink sink;
 };
 
 TEST_F(ComparisonRunTest, EveryRoundAddsItsSevenLines) {
-    source.repeatCount = "3";
+    settings.repeatCount = 3;
     Run();
     ASSERT_EQ(sink.lines.size(), 21u);
     const std::string rule(32, '=');
@@ -61,7 +63,7 @@ TEST_F(ComparisonRunTest, EveryStageRunsWhateverTheOnesBeforeGave) {
     source.generator = "Path...";
     source.standard = Fixture("crash");
     source.contestant = Fixture("sleep_ms") + " 5000";
-    source.timeLimit = "100";
+    settings.timeLimitMs = 100;
     Run();
     ASSERT_EQ(sink.lines.size(), 7u);
     EXPECT_EQ(sink.lines[3], "Executing Data generated Program: Cannot start (" + test::NoSuchFileReason() + ").\n");
@@ -69,6 +71,29 @@ TEST_F(ComparisonRunTest, EveryStageRunsWhateverTheOnesBeforeGave) {
     EXPECT_EQ(sink.lines[5], "Executing Contestant's Program: Time limit exceeded.\n");
     // Both wrote nothing from an empty input: the outputs agree.
     EXPECT_EQ(sink.lines[6], "Compare result: Two programs output are the same.\n");
+}
+
+TEST_F(ComparisonRunTest, ManyWorkersReportEveryRoundOnceAndInOrder) {
+    // Odd rounds give the wrong sum an odd first number, which it gets wrong.
+    source.generator = Fixture("print_args") + " {round} 2";
+    source.contestant = Fixture("sum_wrong");
+    settings.repeatCount = 24;
+    TRunOptions options = Options();
+    options.expandPlaceholders = true;
+    options.jobs = 4;
+    TComparison(resultPath, settings, options).RunComparison(source, sink);
+    ASSERT_EQ(sink.lines.size(), 24u * 7);
+    ASSERT_EQ(sink.rounds.size(), 24u);
+    for (std::uint32_t round = 1; round <= 24; ++round) {
+        SCOPED_TRACE(round);
+        const TRoundResult& result = sink.rounds[round - 1];
+        EXPECT_EQ(result.round, round);
+        EXPECT_EQ(sink.lines[(round - 1) * 7 + 1], "#" + std::to_string(round) + ":");
+        EXPECT_EQ(result.Passed(), round % 2 == 0);
+        EXPECT_EQ(sink.lines[(round - 1) * 7 + 6], round % 2 == 0 ? "Compare result: Two programs output are the same.\n"
+                                                                  : "Compare result: Two programs output are different.\n");
+    }
+    EXPECT_FALSE(test::PathExists(scratch()));
 }
 
 TEST_F(ComparisonRunTest, ADifferenceIsReported) {
@@ -92,7 +117,7 @@ TEST_F(ComparisonRunTest, IgnoreSpaceIsReadEveryRound) {
 
 TEST_F(ComparisonRunTest, RepeatCountZeroClearsTheReportAndRunsNothing) {
     sink.lines = {"old line"};
-    source.repeatCount = "0";
+    settings.repeatCount = 0;
     source.generator = Fixture("file_size") + " x " + (dir / "ran");
     Run();
     EXPECT_EQ(sink.clears, 1);
@@ -103,30 +128,37 @@ TEST_F(ComparisonRunTest, RepeatCountZeroClearsTheReportAndRunsNothing) {
 
 TEST_F(ComparisonRunTest, HexAndLeadingSpacesCountRounds) {
     for (auto [text, rounds] : {std::pair{"$A", 10u}, std::pair{" 2", 2u}}) {
-        source.repeatCount = text;
+        settings = RunSettingsFromText(text, "1000");
         source.generator = Fixture("print_args");
         Run();
         EXPECT_EQ(sink.lines.size(), rounds * 7) << text;
     }
 }
 
-TEST_F(ComparisonRunTest, AFieldThatIsNoIntegerStopsTheRunBeforeItStarts) {
-    sink.lines = {"previous report"};
+TEST(RunSettingsFromText, AFieldThatIsNoIntegerIsRefusedTheRepeatCountFirst) {
     const std::pair<std::string, std::string> cases[] = {{"2 ", "1000"}, {"1", "abc"}, {"x", "y"}};
     for (const auto& [repeat, limit] : cases) {
-        source.repeatCount = repeat;
-        source.timeLimit = limit;
         try {
-            Run();
-            ADD_FAILURE() << "no error";
+            RunSettingsFromText(repeat, limit);
+            ADD_FAILURE() << "no error for " << repeat << ", " << limit;
         } catch (const EConvertError& e) {
-            // The repeat count is converted first.
             std::string bad = repeat == "1" ? limit : repeat;
             EXPECT_EQ(std::string(e.what()), "''" + bad + "'' is not a valid integer value");
         }
-        EXPECT_EQ(sink.clears, 0);
-        EXPECT_EQ(sink.lines, std::vector<std::string>{"previous report"});
-        EXPECT_FALSE(test::PathExists(scratch()));
+    }
+}
+
+TEST(RunSettingsFromText, NegativeAndHexTextsAreTakenBitForBit) {
+    const std::tuple<const char*, const char*, std::uint32_t, std::uint32_t> cases[] = {
+        {"1", "1000", 1, 1000},
+        {"-1", "-1", 4294967295u, kNoTimeLimit},
+        {"$FFFFFFFF", "-2147483648", 4294967295u, 2147483648u},
+        {"0x10", " +7", 16, 7},
+    };
+    for (const auto& [repeat, limit, count, ms] : cases) {
+        const TRunSettings settings = RunSettingsFromText(repeat, limit);
+        EXPECT_EQ(settings.repeatCount, count) << repeat;
+        EXPECT_EQ(settings.timeLimitMs, ms) << limit;
     }
 }
 
@@ -134,7 +166,7 @@ TEST_F(ComparisonRunTest, AnExistingScratchFolderWithOtherFilesStays) {
     ASSERT_TRUE(platform::MakeDirectory(scratch()));
     test::WriteFile(scratch() + "/mine.txt", "keep me");
     test::WriteFile(scratch() + "/Output.txt", "stale");
-    source.repeatCount = "2";
+    settings.repeatCount = 2;
     Run();
     EXPECT_EQ(sink.lines.size(), 14u);
     EXPECT_EQ(test::ReadFile(scratch() + "/mine.txt"), "keep me");
@@ -143,10 +175,9 @@ TEST_F(ComparisonRunTest, AnExistingScratchFolderWithOtherFilesStays) {
 }
 
 TEST_F(ComparisonRunTest, StopEndsTheRunAndLeavesNothingBehind) {
-    source.repeatCount = "-1";  // 4294967295 rounds
-    source.timeLimit = "-1";
+    settings = RunSettingsFromText("-1", "-1");  // 4294967295 rounds, no time limit
     source.contestant = Fixture("linger") + " " + (dir / "late") + " 60000";
-    TComparison comparison(resultPath, Options());
+    TComparison comparison(resultPath, settings, Options());
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         comparison.RequestStop();

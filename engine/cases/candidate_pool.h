@@ -33,8 +33,8 @@ struct TCandidateRun {
 
 class TCandidatePool {
 public:
-    // With more than one job the workers get folders "job-K" in `root`;
-    // `error` says why one could not be had (the pool then has fewer).
+    // With more than one job the workers get folders "job-K" in `root`; when
+    // one cannot be had the pool makes do with fewer (one, in `root`, at least).
     TCandidatePool(platform::TScratchDir& root, const platform::TStopEvent& stop, const TRunOptions& options,
                    unsigned jobs);
     ~TCandidatePool();

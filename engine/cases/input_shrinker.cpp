@@ -104,7 +104,8 @@ private:
                 std::clamp<std::int64_t>(ms, std::max(kOwnLimitFloorMs, target_.timeLimitMs), kNoTimeLimit - 1));
         };
         TCandidateLimits limits;
-        limits.contestantMs = within(onCpu_ ? target_.timeLimitMs * 2 + 100 : target_.timeLimitMs);
+        // Room beyond the limit for the CPU time to show, on a loaded machine too.
+        limits.contestantMs = within(onCpu_ ? target_.timeLimitMs * 3 + 200 : target_.timeLimitMs);
         limits.contestantCpuMs = onCpu_ ? 0 : options_.cpuTimeLimitMs;
         limits.generatorMs = within(options_.generatorTimeLimitMs != kNoTimeLimit ? options_.generatorTimeLimitMs
                                                                                : own(target_.failing.generator));

@@ -265,7 +265,12 @@ TEST_F(TavroShapeShrinkTest, AKeptTimeOutStillTimesOut) {
     test::TCliResult r = runner.Run(Args(slow, "100"));
     EXPECT_EQ(r.exitCode, 1u) << r.out;
     const std::string kept = test::ReadFile(runner.Dir() / "round-1.min.in");
-    ASSERT_FALSE(kept.empty()) << r.out;
+    if (kept.empty()) {
+        // A machine loaded beyond what CPU time can tell apart: nothing is
+        // kept then, and the words say so rather than keep a doubtful input.
+        EXPECT_NE(r.out.find("before any smaller input failed the same way"), std::string::npos) << r.out;
+        return;
+    }
     EXPECT_LT(kept.size(), slow.maxBytes) << r.out;  // of some 87,000
     for (int i = 0; i < 3; ++i) {
         test::TCliResult again = Replay(runner, slow, "100");

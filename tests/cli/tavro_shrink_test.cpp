@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <set>
 
 #include "tests/cli/tavro_runner.h"
@@ -105,24 +108,24 @@ TEST_F(TavroShrinkTest, AValidatorKeepsTheShrinkToValidInputs) {
 }
 
 TEST_F(TavroShrinkTest, WhenTheTimeRunsOutTheSmallestSoFarIsKept) {
-    // Every candidate takes 400 ms: a second is not enough to try them all.
+    // Every candidate takes 400 ms: two seconds are not enough to try them all.
     test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9 10 11 12", "--std",
                                     Fixture("sum"), "--sol", Fixture("sleep_ms") + " 400", "--shrink",
-                                    "--shrink-time", "1"});
+                                    "--shrink-time", "2"});
     EXPECT_EQ(r.exitCode, 1u);
-    EXPECT_NE(r.out.find("The shrink time of 1 s ran out after "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The shrink time of 2 s ran out after "), std::string::npos) << r.out;
     const std::string kept = test::ReadFile(tavro.Dir() / "round-1.min.in");
     EXPECT_FALSE(kept.empty()) << r.out;
     EXPECT_LT(kept.size(), std::string("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n").size());
 }
 
 TEST_F(TavroShrinkTest, AnInteractiveFailureShrinksToo) {
-    // Lines after the first are never read, so only "100 100" is left.
+    // Lines after the first are never read, so only the first is left, its numbers made small.
     test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " '100 100' a b c", "--sol",
                                     Fixture("guesser") + " high", "--interactor", Fixture("guess_interactor") + " ok",
                                     "--shrink"});
     EXPECT_EQ(r.exitCode, 1u);
-    EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), "100 100\n") << r.out;
+    EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), "0 0\n") << r.out;
 }
 
 TEST_F(TavroShrinkTest, TheSlowestPassingInputIsKeptAndFailingRoundsDoNotCount) {
@@ -155,6 +158,172 @@ TEST_F(TavroShrinkTest, TheSlowestPassingInputIsKeptAndFailingRoundsDoNotCount) 
     r = tavro.Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol", Fixture("crash"),
                    "--find-slowest"});
     EXPECT_NE(r.out.find("Slowest input: none, since no round passed.\n"), std::string::npos) << r.out;
+}
+
+// Contest inputs whose numbers count what follows them, and ones without:
+// each shrinks to a case a person reads at a glance, which the validator
+// takes and on which the bug still shows when the case is run on its own.
+struct TShape {
+    const char* shape;
+    const char* generator;  // shape_gen's arguments after the shape
+    const char* kind;       // as the note names it
+    std::size_t maxBytes, maxLines;
+};
+
+class TavroShapeShrinkTest : public TavroShrinkTest {
+protected:
+    std::vector<std::string> Args(const TShape& s, const std::string& timeLimit = "1000") const {
+        const std::string shape = s.shape;
+        return {"--gen", Fixture("shape_gen") + " " + shape + s.generator, "--std", Fixture("shape_sol") + " " + shape + " right",
+                "--sol", Fixture("shape_sol") + " " + shape, "--validator", Fixture("shape_validator") + " " + shape,
+                "--time-limit", timeLimit, "--seed", "3", "--shrink", "--shrink-time", "20", "--jobs", "4"};
+    }
+    void ShrinksToAFewLinesThatStillFail(const TShape& s) const;
+    // The kept case run alone, as a folder of one input: it must fail as before.
+    test::TCliResult Replay(const test::TTavroRunner& runner, const TShape& s, const std::string& timeLimit) const {
+        const std::string dir = runner.Dir() / "alone";
+        ::mkdir(dir.c_str(), 0755);
+        test::WriteFile(dir + "/case.in", test::ReadFile(runner.Dir() / "round-1.min.in"));
+        const std::string shape = s.shape;
+        return runner.Run({"--tests", "alone", "--std", Fixture("shape_sol") + " " + shape + " right", "--sol",
+                           Fixture("shape_sol") + " " + shape, "--validator",
+                           Fixture("shape_validator") + " " + shape, "--time-limit", timeLimit});
+    }
+};
+
+void TavroShapeShrinkTest::ShrinksToAFewLinesThatStillFail(const TShape& s) const {
+    SCOPED_TRACE(std::string(s.shape) + s.generator);
+    test::TTavroRunner runner;
+    test::TCliResult r = runner.Run(Args(s));
+    EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
+    const std::string kept = test::ReadFile(runner.Dir() / "round-1.min.in");
+    EXPECT_FALSE(kept.empty()) << r.out;
+    EXPECT_LE(kept.size(), s.maxBytes) << kept << r.out;
+    EXPECT_LE(test::CountLines(kept), s.maxLines) << kept;
+    EXPECT_NE(r.out.find(std::string("), ") + s.kind + " as round 1 was"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The shrunk input failed the same way on each of 3 re-runs.\n"), std::string::npos) << r.out;
+    test::TCliResult again = Replay(runner, s, "1000");
+    EXPECT_EQ(again.exitCode, 1u) << again.out;
+    EXPECT_EQ(again.out.find("validator"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find(std::string(s.kind) == "runtime error" ? "Runtime error" : "different"),
+              std::string::npos)
+        << again.out;
+}
+
+TEST_F(TavroShapeShrinkTest, CountedShapesShrinkToAFewLinesThatStillFailTheSameWay) {
+    const TShape shapes[] = {
+        // By the generator's own size, then by values: "1\n900000\n".
+        {"array", " {seed} 6000", "different", 9, 2},
+        // The same with nothing to size: counts lowered with what is removed.
+        {"array", ",5,6000", "different", 9, 2},
+        {"tie", ",3,2000", "different", 6, 3},
+        {"graph", " {seed} 2000", "different", 12, 2},
+        {"cases", ",4,600", "different", 7, 3},
+    };
+    for (const TShape& s : shapes) ShrinksToAFewLinesThatStillFail(s);
+}
+
+TEST_F(TavroShapeShrinkTest, ShapesWithoutCountsShrinkInsideTheirTokens) {
+    const TShape shapes[] = {
+        {"string", ",2,5000", "different", 3, 1},
+        {"crash", ",1,10000", "runtime error", 4, 2},
+    };
+    for (const TShape& s : shapes) ShrinksToAFewLinesThatStillFail(s);
+}
+
+TEST_F(TavroShapeShrinkTest, TheGeneratorsNumbersAreTriedAsSizesAndTheCommandIsNamed) {
+    test::TCliResult r = tavro.Run(Args({"array", " {seed} 6000", "different", 9, 2}));
+    // A small size fails with some seed long before any cutting.
+    EXPECT_NE(r.out.find("Cut down from the input of the generator command: " + Fixture("shape_gen") + " array "),
+              std::string::npos)
+        << r.out;
+    const std::size_t made = r.out.find("generator command: ");
+    ASSERT_NE(made, std::string::npos) << r.out;
+    const std::string command = r.out.substr(made, r.out.find('\n', made) - made);
+    EXPECT_NE(command.substr(command.size() - 5), " 6000") << command;
+}
+
+TEST_F(TavroShapeShrinkTest, TheSameSeedKeepsTheSameInputWhateverTheWorkers) {
+    const TShape tie = {"tie", " {seed} 2000", "different", 6, 3};
+    std::set<std::string> kept;
+    for (const char* jobs : {"4", "4", "1"}) {
+        test::TTavroRunner runner;
+        std::vector<std::string> args = Args(tie);
+        args.back() = jobs;
+        test::TCliResult r = runner.Run(args);
+        kept.insert(test::ReadFile(runner.Dir() / "round-1.min.in"));
+    }
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST_F(TavroShapeShrinkTest, AKeptTimeOutStillTimesOut) {
+    // Quadratic: the original takes several times the limit; what is kept
+    // must still go beyond it on CPU time every time it runs.
+    const TShape slow = {"slow", ",2,30000", "time limit exceeded", 80000, 2};
+    test::TTavroRunner runner;
+    test::TCliResult r = runner.Run(Args(slow, "100"));
+    EXPECT_EQ(r.exitCode, 1u) << r.out;
+    const std::string kept = test::ReadFile(runner.Dir() / "round-1.min.in");
+    if (kept.empty()) {
+        // A machine loaded beyond what CPU time can tell apart: nothing is
+        // kept then, and the words say so rather than keep a doubtful input.
+        EXPECT_NE(r.out.find("before any smaller input failed the same way"), std::string::npos) << r.out;
+        return;
+    }
+    EXPECT_LT(kept.size(), slow.maxBytes) << r.out;  // of some 87,000
+    for (int i = 0; i < 3; ++i) {
+        test::TCliResult again = Replay(runner, slow, "100");
+        EXPECT_NE(again.out.find("Time limit exceeded"), std::string::npos) << again.out;
+    }
+}
+
+TEST_F(TavroShrinkTest, AStandardThatHangsOnACandidateDoesNotOutlastTheShrinkTime) {
+    // The standard sleeps for good on fewer than five numbers: each such
+    // candidate costs it its limit, a second, and the shrink still ends on time.
+    const auto start = std::chrono::steady_clock::now();
+    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9", "--std",
+                                    Fixture("hang_few") + " 5", "--sol", Fixture("crash"), "--shrink",
+                                    "--shrink-time", "6"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 1u) << r.out;
+    EXPECT_LT(took, std::chrono::seconds(20)) << r.out;
+    const std::string kept = test::ReadFile(tavro.Dir() / "round-1.min.in");
+    EXPECT_EQ(test::CountLines(kept), 5u) << kept << r.out;
+}
+
+TEST_F(TavroShrinkTest, TheWidestRangeIsWalkedWithoutHoldingIt) {
+    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " {-9223372036854775808..9223372036854775807}",
+                                    "--std", Fixture("sum"), "--sol", Fixture("crash"), "--shrink", "--shrink-time",
+                                    "3"});
+    EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
+    EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Shrunk input: "), std::string::npos) << r.out;
+    EXPECT_FALSE(test::PathExists(tavro.Dir() / "Temp"));
+}
+
+TEST_F(TavroShrinkTest, AFailureThatDoesNotReproduceIsNotReportedAsShrunk) {
+    // Wrong, right, wrong, … by turns: round 1 fails, its re-runs do not all.
+    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3", "--std", Fixture("sum"), "--sol",
+                                    Fixture("flaky") + " runs.txt", "--shrink"});
+    EXPECT_EQ(r.exitCode, 1u) << r.out;
+    EXPECT_NE(r.out.find("The failure of round 1 does not reproduce: its input failed the same way in 2 of 3 runs, "
+                         "so shrinking stopped and no smaller input is kept.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Shrunk input"), std::string::npos) << r.out;
+    EXPECT_FALSE(test::PathExists(tavro.Dir() / "round-1.min.in"));
+}
+
+TEST_F(TavroShrinkTest, RunningOutOfTimeBeforeAnythingSmallerSaysSoOnce) {
+    // Every candidate takes longer than the whole budget.
+    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 'a b' 'c d'", "--std", Fixture("sum"),
+                                    "--sol", Fixture("sleep_ms") + " 1200", "--time-limit", "5000", "--shrink",
+                                    "--shrink-time", "1"});
+    EXPECT_NE(r.out.find("ran out after 1 candidate, before any smaller input failed the same way.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("No smaller input"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("follows"), std::string::npos) << r.out;
 }
 
 TEST_F(TavroShrinkTest, ModesThatCannotGoTogetherAreRefused) {

@@ -57,7 +57,7 @@ private:
     };
     std::vector<TFrozenRow> frozen_;
     std::vector<std::pair<std::uint32_t, std::size_t>> frozenBlocks_;  // round, first row
-    std::uint64_t gap_ = 0;  // lines dropped since the last frozen row
+    std::uint64_t gap_ = 0;                                            // lines dropped since the last frozen row
     std::uint64_t dropped_ = 0;
     std::deque<TLine> tail_;
     std::uint64_t openGroup_ = 0;

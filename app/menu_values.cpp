@@ -17,7 +17,6 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-
 }  // namespace
 
 double FloatEpsFromText(const std::string& text) {

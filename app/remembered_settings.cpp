@@ -116,14 +116,14 @@ std::string SaveSettings(TSettingsStore& store, const TWindowState& state) {
     store.Clear();
     store.SetValue(kRemember, Text(true));
     TWindowState copy = state;
-    EachSetting([&store](const char* key, const auto& value, TMenuCheck) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-            store.SetValue(key, value);
-        else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::uint32_t>)
-            store.SetValue(key, Text(std::uint64_t{value}));
-        else
-            store.SetValue(key, Text(value));
-    }, copy);
+    EachSetting(
+        [&store](const char* key, const auto& value, TMenuCheck) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) store.SetValue(key, value);
+            else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::uint32_t>)
+                store.SetValue(key, Text(std::uint64_t{value}));
+            else store.SetValue(key, Text(value));
+        },
+        copy);
     error = store.Flush();
     return error.empty() ? "" : "The settings could not be saved: " + error + ".";
 }
@@ -146,23 +146,23 @@ TWindowState LoadSettings(const TSettingsStore& store, std::string* notice) {
     }
     if (!state.rememberSettings) return state;
     std::vector<std::string> dropped;
-    EachSetting([&](const char* key, auto& value, TMenuCheck check) {
-        const std::optional<std::string> text = store.Value(key);
-        if (!text) return;
-        auto parsed = value;
-        bool usable = Parse(*text, parsed);
-        if (usable && check) {
-            try {
-                check(*text);
-            } catch (const std::exception&) {
-                usable = false;
+    EachSetting(
+        [&](const char* key, auto& value, TMenuCheck check) {
+            const std::optional<std::string> text = store.Value(key);
+            if (!text) return;
+            auto parsed = value;
+            bool usable = Parse(*text, parsed);
+            if (usable && check) {
+                try {
+                    check(*text);
+                } catch (const std::exception&) {
+                    usable = false;
+                }
             }
-        }
-        if (usable)
-            value = parsed;
-        else
-            dropped.push_back(std::string(key) + "=" + *text);
-    }, state);
+            if (usable) value = parsed;
+            else dropped.push_back(std::string(key) + "=" + *text);
+        },
+        state);
     // A ticked box always has its name; a store edited by hand may not.
     if (state.fields.resultPath.empty()) state.fields.saveResult = false;
     if (state.options.keepDir.empty()) state.options.keepFailingRounds = false;
@@ -176,8 +176,8 @@ TWindowState LoadSettings(const TSettingsStore& store, std::string* notice) {
     // Ticked again, the item asks for a folder; a run never makes one that is gone.
     if (state.options.keepFailingRounds && !platform::IsDirectory(state.options.keepDir)) {
         state.options.keepFailingRounds = false;
-        text += std::string(text.empty() ? "" : " ") + "The folder for Keep Failing Rounds, " +
-                state.options.keepDir + ", no longer exists; tick the item to choose one.";
+        text += std::string(text.empty() ? "" : " ") + "The folder for Keep Failing Rounds, " + state.options.keepDir +
+                ", no longer exists; tick the item to choose one.";
     }
     tell(text);
     return state;

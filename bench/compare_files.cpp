@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool same = true;
-    for (unsigned long k = 0; k < repeat; ++k) same = tavro::CompareOutputs(ignoreSpace, argv[i], argv[i + 1], plan) && same;
+    for (unsigned long k = 0; k < repeat; ++k)
+        same = tavro::CompareOutputs(ignoreSpace, argv[i], argv[i + 1], plan) && same;
     return same ? 0 : 1;
 }

@@ -101,11 +101,11 @@ int main(int argc, char** argv) {
             if (past >= 2 * span) last = std::max(last, rss);
         }
     }
-    std::printf("rounds %llu seconds %.1f rounds_per_s %.1f peak_rss_mb %.1f rss_at_cap_mb %.1f "
-                "peak_after_cap_mb %.1f rss_end_mb %.1f middle_third_peak_mb %.1f last_third_peak_mb %.1f "
-                "growth_mb %.1f\n",
-                static_cast<unsigned long long>(form.Runs().Run().Tally().rounds), seconds,
-                static_cast<double>(rounds) / seconds, PeakRssMb(), atCap, peakAfterCap, end, middle, last,
-                last - middle);
+    std::printf(
+        "rounds %llu seconds %.1f rounds_per_s %.1f peak_rss_mb %.1f rss_at_cap_mb %.1f "
+        "peak_after_cap_mb %.1f rss_end_mb %.1f middle_third_peak_mb %.1f last_third_peak_mb %.1f "
+        "growth_mb %.1f\n",
+        static_cast<unsigned long long>(form.Runs().Run().Tally().rounds), seconds,
+        static_cast<double>(rounds) / seconds, PeakRssMb(), atCap, peakAfterCap, end, middle, last, last - middle);
     return form.Runs().Run().Tally().rounds == rounds ? 0 : 1;
 }

@@ -68,8 +68,8 @@ std::optional<int> TCampaignRange::Begin(TCliOptions& options) {
         return kExitUsage;
     }
     if (folder_.StopRequested()) {
-        std::fprintf(stderr, "tavro: the campaign in %s was stopped; remove %s/STOP to go on\n",
-                     folder_.Dir().c_str(), folder_.Dir().c_str());
+        std::fprintf(stderr, "tavro: the campaign in %s was stopped; remove %s/STOP to go on\n", folder_.Dir().c_str(),
+                     folder_.Dir().c_str());
         return kExitSame;
     }
     // Whatever was planned, the first start of a range is the one that counts.
@@ -281,9 +281,9 @@ int CampaignCommand(const std::vector<std::string>& words) {
         return kExitUsage;
     }
     if (json)
-        std::printf("%s\n", SummaryJson(dir, summary).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-    else
-        PrintSummary(dir, summary);
+        std::printf("%s\n",
+                    SummaryJson(dir, summary).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    else PrintSummary(dir, summary);
     return summary.failures.empty() ? kExitSame : kExitFailures;
 }
 

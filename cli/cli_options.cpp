@@ -141,9 +141,10 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     double memoryMb = 0, outputMb = 0;
     bool quiet = false, json = false;
 
-    CLI::App app{"TAVRO Compare: runs a data generator, a standard program and a contestant's program round by "
-                 "round and compares the two outputs.",
-                 "tavro"};
+    CLI::App app{
+        "TAVRO Compare: runs a data generator, a standard program and a contestant's program round by "
+        "round and compares the two outputs.",
+        "tavro"};
     app.set_version_flag("--version", kVersion);
     app.add_option("--gen", options.source.generator,
                    "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces); "
@@ -162,8 +163,8 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_flag("--stop-on-failure", options.run.stopOnFailure, "end the run after the first failing round");
     app.add_option("--keep", options.run.keepDir, "keep failing rounds' input and outputs in DIR")->type_name("DIR");
     app.add_flag("--explain", options.run.explain, "say where the outputs first differ");
-    auto* seed = app.add_option("--seed", seedText,
-                                "run seed for {seed}, {seed64} and {a..b}: 0 to 2^64-1 (default: random)");
+    auto* seed =
+        app.add_option("--seed", seedText, "run seed for {seed}, {seed64} and {a..b}: 0 to 2^64-1 (default: random)");
     app.add_option("--first-round", options.run.firstRound, "number of the first round (default 1)")
         ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
     app.add_option("--jobs", options.run.jobs, "rounds run at once (default 1)")->check(CLI::Range(1u, 256u));
@@ -189,9 +190,9 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                                language.compile + "')")
                 ->type_name("TEMPLATE");
         else
-            app.add_option("--run-" + suffix, options.runTemplates[suffix],
-                           std::string("how to run ") + language.name + " sources ({src}; default '" + language.run +
-                               "')")
+            app.add_option(
+                   "--run-" + suffix, options.runTemplates[suffix],
+                   std::string("how to run ") + language.name + " sources ({src}; default '" + language.run + "')")
                 ->type_name("TEMPLATE");
     }
     AddExtraModeOptions(app, options.run);
@@ -206,9 +207,9 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                    "validator reading each input on its standard input; exit 0 means valid (testlib)");
     std::string stackText;
     auto* stack = app.add_option("--stack-limit", stackText,
-                   "stack size for the generator, standard and contestant programs in MB, or unlimited "
-                   "(default: the tool's own)")
-        ->type_name("MB");
+                                 "stack size for the generator, standard and contestant programs in MB, or unlimited "
+                                 "(default: the tool's own)")
+                      ->type_name("MB");
     app.add_option("--cpu-time-limit", options.run.cpuTimeLimitMs,
                    "contestant's CPU time (user + system) limit in milliseconds, as judges count it")
         ->type_name("MS")

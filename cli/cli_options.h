@@ -23,7 +23,7 @@ struct TCliOptions {
     std::string saveResult;  // empty: not saved
     bool seedGiven = false;
     bool roundsGiven = false;
-    std::string testsDir;  // --tests: replay its inputs in place of the generator
+    std::string testsDir;     // --tests: replay its inputs in place of the generator
     std::string campaignDir;  // --campaign: one range of a campaign kept in this folder
     TRunOptions run;
     TOutputMode output = TOutputMode::Report;

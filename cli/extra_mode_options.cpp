@@ -22,8 +22,8 @@ void AddExtraModeOptions(CLI::App& app, TRunOptions& run) {
 
 std::string CheckExtraModeOptions(TRunOptions& run, const std::string& standard) {
     if (standard.empty() && run.interactor.empty()) return "--std is required (it may be left out with --interactor)";
-    const TOptionNames names{"--interactor", "--checker", "--compare", "--find-slowest", "--shrink",
-                             "--stop-on-failure"};
+    const TOptionNames names{"--interactor",   "--checker", "--compare",
+                             "--find-slowest", "--shrink",  "--stop-on-failure"};
     if (std::string conflict = OptionConflict(run, names); !conflict.empty()) return conflict;
     SettleImpliedOptions(run);
     return {};

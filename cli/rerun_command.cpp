@@ -14,9 +14,9 @@ struct TDropped {
 };
 
 constexpr TDropped kDropped[] = {
-    {"--seed", true},    {"--first-round", true}, {"--rounds", true},          {"--jobs", true},
-    {"--keep", true},    {"--keep-max", true},    {"--save-result", true}, {"--quiet", false},         {"--json", false},
-    {"--explain", false}, {"--stop-on-failure", false}, {"--campaign", true},
+    {"--seed", true},  {"--first-round", true}, {"--rounds", true},           {"--jobs", true},
+    {"--keep", true},  {"--keep-max", true},    {"--save-result", true},      {"--quiet", false},
+    {"--json", false}, {"--explain", false},    {"--stop-on-failure", false}, {"--campaign", true},
 };
 
 }  // namespace

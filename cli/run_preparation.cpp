@@ -59,9 +59,8 @@ std::optional<int> PrepareRun(TCliOptions& options) {
     toolchain.runTemplates = options.runTemplates;
     toolchain.cacheRoot = BuildCacheRoot();
     toolchain.stop = platform::InterruptHandle();
-    std::string fault = PreparePrograms(lines, toolchain, [](const std::string& note) {
-        std::fprintf(stderr, "tavro: %s\n", note.c_str());
-    });
+    std::string fault = PreparePrograms(
+        lines, toolchain, [](const std::string& note) { std::fprintf(stderr, "tavro: %s\n", note.c_str()); });
     // A Ctrl+C during the builds ended the compilers: the tool ends as interrupted.
     if (platform::TInterrupt interrupt = platform::FirstInterrupt(); interrupt != platform::TInterrupt::None) {
         std::fprintf(stderr, "tavro: stopped before round 1\n");

@@ -11,7 +11,7 @@ struct TCompletedOption {
     std::string name;         // without its dashes
     std::string description;  // one line
     bool takesValue = false;
-    bool folder = false;      // the value is a folder
+    bool folder = false;  // the value is a folder
 };
 
 std::vector<TCompletedOption> ShownOptions(const CLI::App& app) {
@@ -51,14 +51,18 @@ std::string Bash(const std::vector<TCompletedOption>& options, const std::string
                          "    case $prev in\n";
     if (!folders.empty()) script += "        " + folders + ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
     if (!values.empty()) script += "        " + values + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
-    script += "    esac\n"
-              "    if [[ $cur == -* ]]; then\n"
-              "        COMPREPLY=($(compgen -W " + SingleQuoted(all) + " -- \"$cur\"))\n"
-              "    else\n"
-              "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-              "    fi\n"
-              "}\n"
-              "complete -o filenames -F " + function + " " + command + "\n";
+    script +=
+        "    esac\n"
+        "    if [[ $cur == -* ]]; then\n"
+        "        COMPREPLY=($(compgen -W " +
+        SingleQuoted(all) +
+        " -- \"$cur\"))\n"
+        "    else\n"
+        "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+        "    fi\n"
+        "}\n"
+        "complete -o filenames -F " +
+        function + " " + command + "\n";
     return script;
 }
 
@@ -93,8 +97,7 @@ std::string Fish(const std::vector<TCompletedOption>& options, const std::string
 
 }  // namespace
 
-std::optional<std::string> CompletionScript(const CLI::App& app, const std::string& shell,
-                                            const std::string& command) {
+std::optional<std::string> CompletionScript(const CLI::App& app, const std::string& shell, const std::string& command) {
     const std::vector<TCompletedOption> options = ShownOptions(app);
     if (shell == "bash") return Bash(options, command);
     if (shell == "zsh") return Zsh(options, command);

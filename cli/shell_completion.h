@@ -13,8 +13,7 @@ namespace tavro::cli {
 // "fish"); nothing for any other shell. Hidden options (no group) are left
 // out. An option whose value is a DIR completes folders, any other value
 // files.
-std::optional<std::string> CompletionScript(const CLI::App& app, const std::string& shell,
-                                            const std::string& command);
+std::optional<std::string> CompletionScript(const CLI::App& app, const std::string& shell, const std::string& command);
 
 // Adds the hidden `--completion SHELL`, which prints the script and ends the
 // parse with success.

@@ -78,10 +78,26 @@ TForm1::TForm1(std::unique_ptr<tavro::app::TSettingsStore> store, QWidget* paren
     // The Report window only shows the run; it stays at hand while one goes on.
     busy_ = std::make_unique<tavro::ui::TBusyControls>(
         QList<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Button1, Button2, Button3, CheckBox1, CheckBox2},
-        QList<QAction*>{Exit1, About2, ResetToDefaults1, StopAtFirstFailure1, KeepFailingRounds1,
-                        ExpandPlaceholders1, ShrinkFailingInput1, FindSlowestInput1, Checker1, CompareTokens1,
-                        CompareNumbers1, Interactor1, Validator1, GeneratorTimeLimit1, StandardTimeLimit1,
-                        CpuTimeLimit1, MemoryLimit1, OutputLimit1, StackLimit1, RememberSettings1},
+        QList<QAction*>{Exit1,
+                        About2,
+                        ResetToDefaults1,
+                        StopAtFirstFailure1,
+                        KeepFailingRounds1,
+                        ExpandPlaceholders1,
+                        ShrinkFailingInput1,
+                        FindSlowestInput1,
+                        Checker1,
+                        CompareTokens1,
+                        CompareNumbers1,
+                        Interactor1,
+                        Validator1,
+                        GeneratorTimeLimit1,
+                        StandardTimeLimit1,
+                        CpuTimeLimit1,
+                        MemoryLimit1,
+                        OutputLimit1,
+                        StackLimit1,
+                        RememberSettings1},
         *Button4);
     run_ = std::make_unique<tavro::ui::TRunController>(*Memo1, *this);
     connect(run_.get(), &tavro::ui::TRunController::RunningChanged, this,
@@ -98,8 +114,7 @@ TForm1::TForm1(std::unique_ptr<tavro::app::TSettingsStore> store, QWidget* paren
     std::string notice;
     ShowState(tavro::app::LoadSettings(*store_, &notice));
     // Told once the window is up, so that the box has it to stand over.
-    if (!notice.empty())
-        QTimer::singleShot(0, this, [this, notice] { tavro::ui::ShowWarningBox(this, Q(notice)); });
+    if (!notice.empty()) QTimer::singleShot(0, this, [this, notice] { tavro::ui::ShowWarningBox(this, Q(notice)); });
     Edit1->setFocus();
 }
 
@@ -149,8 +164,7 @@ void TForm1::ShowOptions() {
     StopAtFirstFailure1->setChecked(o.stopAtFirstFailure);
     ShowItem(*KeepFailingRounds1, "&Keep Failing Rounds…", o.keepFailingRounds, Q(o.keepDir));
     ExpandPlaceholders1->setChecked(o.expandPlaceholders);
-    ShowItem(*ShrinkFailingInput1, "S&hrink Failing Input…", o.shrink,
-             QStringLiteral("%1 s").arg(o.shrinkTimeSeconds));
+    ShowItem(*ShrinkFailingInput1, "S&hrink Failing Input…", o.shrink, QStringLiteral("%1 s").arg(o.shrinkTimeSeconds));
     FindSlowestInput1->setChecked(o.findSlowest);
     ShowItem(*Checker1, "&Checker…", !o.checker.empty(), Q(o.checker));
     CompareTokens1->setChecked(o.checker.empty() && o.compareMode == tavro::TCompareMode::Tokens);

@@ -25,10 +25,8 @@ TMnemonicRouter::TMnemonicRouter(QWidget& window) : QObject(&window) {
         button->installEventFilter(this);
         const int key = AltKey(QKeySequence::mnemonic(button->text()));
         if (key == 0) continue;
-        if (first_.contains(key))
-            button->setShortcut(QKeySequence());  // keeps the underline, drops the ambiguity
-        else
-            first_.insert(key, button);
+        if (first_.contains(key)) button->setShortcut(QKeySequence());  // keeps the underline, drops the ambiguity
+        else first_.insert(key, button);
     }
 }
 

@@ -220,7 +220,8 @@ void TReportWindow::FindNext() {
 void TReportWindow::CopySelection() {
     QModelIndexList chosen = Report->selectionModel()->selectedIndexes();
     if (chosen.isEmpty() && Report->currentIndex().isValid()) chosen << Report->currentIndex();
-    std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList lines;
     for (const QModelIndex& at : chosen) lines << at.data().toString();
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));

@@ -14,8 +14,7 @@ namespace {
 constexpr int kFlushIntervalMs = 50;
 }  // namespace
 
-TRunController::TRunController(QPlainTextEdit& memo, QWidget& window)
-    : window_(window), memo_(memo), run_(memo_) {
+TRunController::TRunController(QPlainTextEdit& memo, QWidget& window) : window_(window), memo_(memo), run_(memo_) {
     flushTimer_.setInterval(kFlushIntervalMs);
     connect(&flushTimer_, &QTimer::timeout, this, &TRunController::Poll);
     // From the worker thread, which run_ joins before this object goes.
@@ -45,8 +44,7 @@ void TRunController::Poll() {
 void TRunController::Finish() {
     flushTimer_.stop();
     Q_EMIT RunningChanged(false);
-    for (const std::string& warning : run_.TakeWarnings())
-        ShowWarningBox(&window_, QString::fromStdString(warning));
+    for (const std::string& warning : run_.TakeWarnings()) ShowWarningBox(&window_, QString::fromStdString(warning));
     Q_EMIT Ended();
 }
 

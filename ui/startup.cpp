@@ -16,7 +16,8 @@ namespace {
 // close, as the close button does.
 void CloseOnInterrupt(QObject* parent) {
     tavro::platform::CatchInterrupts(nullptr);
-    auto* notifier = new QSocketNotifier(static_cast<qintptr>(tavro::platform::InterruptHandle()), QSocketNotifier::Read, parent);
+    auto* notifier =
+        new QSocketNotifier(static_cast<qintptr>(tavro::platform::InterruptHandle()), QSocketNotifier::Read, parent);
     QObject::connect(notifier, &QSocketNotifier::activated, parent, [notifier] {
         notifier->setEnabled(false);
         if (Form1) Form1->close();

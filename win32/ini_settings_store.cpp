@@ -45,8 +45,8 @@ std::string Unquoted(const std::string& text) {
 
 std::string SystemError(DWORD code) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message = text ? text : L"";
     LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
@@ -123,8 +123,8 @@ std::string TIniSettingsStore::Flush() {
     std::filesystem::create_directories(file_.parent_path(), ignored);
     const std::wstring temporary = name + L".new";
     const std::string bytes = text.str();
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return "cannot write the settings file " + Utf8(temporary) + ": " + SystemError(GetLastError());
     DWORD written = 0;
@@ -143,8 +143,7 @@ std::string TIniSettingsStore::Flush() {
 std::filesystem::path UserSettingsFile() {
     PWSTR folder = nullptr;
     std::filesystem::path base;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &folder)))
-        base = folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &folder))) base = folder;
     CoTaskMemFree(folder);
     if (base.empty()) {
         std::vector<wchar_t> profile(32768, L'\0');

@@ -39,11 +39,26 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
 // Every item a run turns off: all of them but Report Window, which only shows the run.
 constexpr UINT kMenuCommands[] = {
-    IDM_RESET_TO_DEFAULTS,    IDM_EXIT,           IDM_ABOUT,           IDM_STOP_AT_FIRST_FAILURE,
-    IDM_KEEP_FAILING_ROUNDS,  IDM_EXPAND_PLACEHOLDERS, IDM_SHRINK_FAILING_INPUT, IDM_FIND_SLOWEST_INPUT,
-    IDM_CHECKER,              IDM_COMPARE_TOKENS, IDM_COMPARE_NUMBERS, IDM_INTERACTOR,
-    IDM_VALIDATOR,            IDM_GENERATOR_TIME_LIMIT, IDM_STANDARD_TIME_LIMIT, IDM_CPU_TIME_LIMIT,
-    IDM_MEMORY_LIMIT,         IDM_OUTPUT_LIMIT,   IDM_STACK_LIMIT,     IDM_REMEMBER_SETTINGS,
+    IDM_RESET_TO_DEFAULTS,
+    IDM_EXIT,
+    IDM_ABOUT,
+    IDM_STOP_AT_FIRST_FAILURE,
+    IDM_KEEP_FAILING_ROUNDS,
+    IDM_EXPAND_PLACEHOLDERS,
+    IDM_SHRINK_FAILING_INPUT,
+    IDM_FIND_SLOWEST_INPUT,
+    IDM_CHECKER,
+    IDM_COMPARE_TOKENS,
+    IDM_COMPARE_NUMBERS,
+    IDM_INTERACTOR,
+    IDM_VALIDATOR,
+    IDM_GENERATOR_TIME_LIMIT,
+    IDM_STANDARD_TIME_LIMIT,
+    IDM_CPU_TIME_LIMIT,
+    IDM_MEMORY_LIMIT,
+    IDM_OUTPUT_LIMIT,
+    IDM_STACK_LIMIT,
+    IDM_REMEMBER_SETTINGS,
 };
 
 std::wstring W(const std::string& text) { return Wide(text); }
@@ -72,11 +87,11 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
     type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     type.lpszClassName = kClassName;
-    type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TAVRO), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
-    type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TAVRO), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                 LR_SHARED));
+    type.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_TAVRO), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    type.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TAVRO), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     if (!RegisterClassExW(&type)) throw std::runtime_error("Cannot register the main window's class");
     registered = true;
 }
@@ -133,12 +148,12 @@ void TMainWindow::CreateControls() {
         HWND* into;
     };
     const TMade made[] = {
-        {IDC_LABEL1, &Label1},       {IDC_LABEL2, &Label2},       {IDC_LABEL3, &Label3},    {IDC_LABEL4, &Label4},
-        {IDC_EDIT1, &Edit1},         {IDC_BUTTON1, &Button1},     {IDC_EDIT2, &Edit2},      {IDC_EDIT3, &Edit3},
-        {IDC_BUTTON2, &Button2},     {IDC_BUTTON3, &Button3},     {IDC_GROUPBOX1, &GroupBox1},
-        {IDC_LABEL5, &Label5},       {IDC_LABEL6, &Label6},       {IDC_LABEL7, &Label7},
-        {IDC_CHECKBOX1, &CheckBox1}, {IDC_EDIT4, &Edit4},         {IDC_CHECKBOX2, &CheckBox2},
-        {IDC_EDIT5, &Edit5},         {IDC_GROUPBOX2, &GroupBox2}, {IDC_MEMO1, &Memo1},      {IDC_BUTTON4, &Button4},
+        {IDC_LABEL1, &Label1},       {IDC_LABEL2, &Label2},   {IDC_LABEL3, &Label3},       {IDC_LABEL4, &Label4},
+        {IDC_EDIT1, &Edit1},         {IDC_BUTTON1, &Button1}, {IDC_EDIT2, &Edit2},         {IDC_EDIT3, &Edit3},
+        {IDC_BUTTON2, &Button2},     {IDC_BUTTON3, &Button3}, {IDC_GROUPBOX1, &GroupBox1}, {IDC_LABEL5, &Label5},
+        {IDC_LABEL6, &Label6},       {IDC_LABEL7, &Label7},   {IDC_CHECKBOX1, &CheckBox1}, {IDC_EDIT4, &Edit4},
+        {IDC_CHECKBOX2, &CheckBox2}, {IDC_EDIT5, &Edit5},     {IDC_GROUPBOX2, &GroupBox2}, {IDC_MEMO1, &Memo1},
+        {IDC_BUTTON4, &Button4},
     };
     auto s = [this](int length) { return Scaled(length, textHeight_); };
     for (const TControlPlace& place : DesignedControls()) {
@@ -168,13 +183,14 @@ void TMainWindow::CreateControls() {
         case TControlKind::CheckBox: style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
         case TControlKind::GroupBox: style |= BS_GROUPBOX; break;
         }
-        HWND control = CreateWindowExW(exStyle, type, place.text, style, s(left), s(top), s(place.width),
-                                       s(place.height), window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                       instance, nullptr);
+        HWND control =
+            CreateWindowExW(exStyle, type, place.text, style, s(left), s(top), s(place.width), s(place.height), window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance, nullptr);
         if (!control) throw std::runtime_error("Cannot make the window's controls");
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         // The designed lines of the hint fill Memo1's width: no right margin, as in the original.
-        if (place.kind == TControlKind::Memo) SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 0));
+        if (place.kind == TControlKind::Memo)
+            SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 0));
         if (place.kind == TControlKind::Label) {
             // Labels fit their captions, as the designed ones did: this Tahoma may run
             // a pixel or two wider than the one the layout was drawn with.
@@ -249,15 +265,11 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kPollTimer) Poll();
         return 0;
-    case kPollMessage:
-        Poll();
-        return 0;
+    case kPollMessage: Poll(); return 0;
     case kNoticeMessage:
         if (!startNotice_.empty()) ShowWarningBox(window_, std::exchange(startNotice_, std::string()));
         return 0;
-    case WM_CLOSE:
-        Close();
-        return 0;
+    case WM_CLOSE: Close(); return 0;
     case WM_ENDSESSION:
         if (wParam) Close();
         return 0;
@@ -358,8 +370,8 @@ void TMainWindow::ShowOptions() {
     ShowItem(run, IDM_VALIDATOR, L"&Validator\u2026", !o.validator.empty(), W(o.validator));
     ShowItem(run, IDM_GENERATOR_TIME_LIMIT, L"&Generator Time Limit\u2026", o.generatorTimeLimitMs != kNoTimeLimit,
              ms(o.generatorTimeLimitMs));
-    ShowItem(run, IDM_STANDARD_TIME_LIMIT, L"&Standard Program Time Limit\u2026",
-             o.standardTimeLimitMs != kNoTimeLimit, ms(o.standardTimeLimitMs));
+    ShowItem(run, IDM_STANDARD_TIME_LIMIT, L"&Standard Program Time Limit\u2026", o.standardTimeLimitMs != kNoTimeLimit,
+             ms(o.standardTimeLimitMs));
     ShowItem(run, IDM_CPU_TIME_LIMIT, L"C&PU Time Limit\u2026", o.cpuTimeLimitMs != 0, ms(o.cpuTimeLimitMs));
     ShowItem(run, IDM_MEMORY_LIMIT, L"&Memory Limit\u2026", o.memoryLimitMb != 0, mb(o.memoryLimitMb));
     ShowItem(run, IDM_OUTPUT_LIMIT, L"&Output Limit\u2026", o.outputLimitMb != 0, mb(o.outputLimitMb));
@@ -418,9 +430,7 @@ void TMainWindow::Command(UINT id) {
             AskCommand(id, options_.validator, L"Validator",
                        L"Validator's command line, reading each input on its standard input (exit 0: valid):");
             break;
-        case IDM_GENERATOR_TIME_LIMIT:
-            AskTimeLimit(id, L"Generator Time Limit", options_.generatorTimeLimitMs);
-            break;
+        case IDM_GENERATOR_TIME_LIMIT: AskTimeLimit(id, L"Generator Time Limit", options_.generatorTimeLimitMs); break;
         case IDM_STANDARD_TIME_LIMIT:
             AskTimeLimit(id, L"Standard Program Time Limit", options_.standardTimeLimitMs);
             break;
@@ -487,7 +497,8 @@ void TMainWindow::Poll() {
     if (!ended) {
         // A box of many wrapped lines takes longer to change the longer it is: the
         // window's thread spends at most a fifth of its time on it, in bigger batches.
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         const auto interval = std::clamp<long long>(4 * took.count(), kPollIntervalMs, kLongestPollIntervalMs);
         SetTimer(window_, kPollTimer, static_cast<UINT>(interval), nullptr);
         return;
@@ -544,7 +555,8 @@ void TMainWindow::CompareNumbers() {
     if (options_.compareMode == TCompareMode::Float) options_.compareMode = TCompareMode::Bytes;
     if (!wanted) return;
     char start[64];
-    auto [startEnd, ignored] = std::to_chars(start, start + sizeof start, options_.floatEps > 0 ? options_.floatEps : 1e-6);
+    auto [startEnd, ignored] =
+        std::to_chars(start, start + sizeof start, options_.floatEps > 0 ? options_.floatEps : 1e-6);
     auto text = AskText(window_, L"Compare Numbers Within",
                         L"Tokens that are numbers may differ by at most (absolute or relative):",
                         W(std::string(start, startEnd)));
@@ -603,9 +615,9 @@ void TMainWindow::StackLimit() {
     const bool wanted = Wanted(IDM_STACK_LIMIT);
     options_.stackLimit.clear();
     if (!wanted) return;
-    auto text = AskText(window_, L"Stack Limit",
-                        L"Stack for the generator, standard and contestant programs, in megabytes, or unlimited:",
-                        L"256");
+    auto text =
+        AskText(window_, L"Stack Limit",
+                L"Stack for the generator, standard and contestant programs, in megabytes, or unlimited:", L"256");
     if (!text) return;
     options_.stackLimit = app::StackLimitFromText(Utf8(*text));
 }

@@ -17,9 +17,9 @@ struct TModalRequest {
     TModalKind kind = TModalKind::MessageBox;
     HWND owner = nullptr;
     std::wstring caption;
-    std::wstring text;     // the box's text or the prompt's question
-    std::wstring initial;  // the prompt's or the folder's starting value
-    UINT boxFlags = 0;     // MessageBoxW's icon and buttons
+    std::wstring text;              // the box's text or the prompt's question
+    std::wstring initial;           // the prompt's or the folder's starting value
+    UINT boxFlags = 0;              // MessageBoxW's icon and buttons
     OPENFILENAMEW* file = nullptr;  // for OpenFile and SaveFile: what the system dialog would get
 };
 

@@ -55,8 +55,8 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
     type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     type.lpszClassName = kClassName;
-    type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TAVRO), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
+    type.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_TAVRO), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     if (!RegisterClassExW(&type)) throw std::runtime_error("Cannot register the Report window's class");
     registered = true;
 }
@@ -66,14 +66,15 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 TReportWindow::TReportWindow(const app::TWindowRun& run, HWND owner, HFONT font) : run_(run) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterWindowClass(instance, Procedure);
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kReportWindowCaption,
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 860, 560, owner,
-                              nullptr, instance, this);
+    window_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kReportWindowCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 860, 560, owner, nullptr, instance, this);
     if (!window_) throw std::runtime_error("Cannot make the Report window");
     LOGFONTW base{};
     GetObjectW(font, sizeof base, &base);
-    fixed_ = CreateFontW(base.lfHeight - 1, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    fixed_ =
+        CreateFontW(base.lfHeight - 1, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
     auto make = [&](DWORD exStyle, const wchar_t* type, const wchar_t* text, DWORD style, int id, HFONT with) {
         HWND control = CreateWindowExW(exStyle, type, text, WS_CHILD | style, 0, 0, 10, 10, window_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
@@ -95,11 +96,11 @@ TReportWindow::TReportWindow(const app::TWindowRun& run, HWND owner, HFONT font)
     ListView_InsertColumn(Report, 0, &column);
     FindField = make(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, IDC_REPORT_FIND, font);
     SendMessageW(FindField, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Find in the report (Enter: next)"));
-    FailingCaption = make(0, L"STATIC", L"Failing rounds:", WS_VISIBLE | SS_LEFTNOWORDWRAP, IDC_REPORT_FAILING_CAPTION,
-                          font);
-    FailingRounds = make(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                         IDC_REPORT_FAILING, font);
+    FailingCaption =
+        make(0, L"STATIC", L"Failing rounds:", WS_VISIBLE | SS_LEFTNOWORDWRAP, IDC_REPORT_FAILING_CAPTION, font);
+    FailingRounds =
+        make(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+             WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, IDC_REPORT_FAILING, font);
     Details = make(WS_EX_CLIENTEDGE, L"EDIT", L"",
                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL,
                    IDC_REPORT_DETAILS, fixed_);
@@ -136,9 +137,7 @@ LRESULT CALLBACK TReportWindow::Procedure(HWND window, UINT message, WPARAM wPar
 
 LRESULT TReportWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SIZE:
-        Layout();
-        return 0;
+    case WM_SIZE: Layout(); return 0;
     case WM_CLOSE:
         // Closing only hides it: it shows the run, which goes on.
         ShowWindow(window_, SW_HIDE);

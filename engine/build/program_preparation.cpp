@@ -39,8 +39,7 @@ std::string PreparePrograms(std::vector<TProgramLine>& lines, const TToolchainSe
         TParsedCommand words;
         if (line.wholeTextMayNameFile && !line.commandLine.empty() && platform::IsRegularFile(line.commandLine))
             words.argv = {line.commandLine};
-        else
-            words = SplitCommandWords(line.commandLine);
+        else words = SplitCommandWords(line.commandLine);
         if (!words.error.empty()) return line.option + " '" + line.commandLine + "': " + words.error;
         // Only the generator has placeholders; its program is checked as round 1 would start it.
         const std::string program = line.hasPlaceholders ? ExpandPlaceholders(words.argv[0], 1, 0) : words.argv[0];
@@ -57,8 +56,8 @@ std::string PreparePrograms(std::vector<TProgramLine>& lines, const TToolchainSe
             continue;
         }
         // As starting it will: a bare name that is a file here is that file.
-        const bool here = words.argv.size() == 1 && line.wholeTextMayNameFile &&
-                          !platform::HoldsPath(program) && platform::IsRegularFile(program);
+        const bool here = words.argv.size() == 1 && line.wholeTextMayNameFile && !platform::HoldsPath(program) &&
+                          platform::IsRegularFile(program);
         std::string why = WhyNotRunnable(here ? platform::PathHere(program) : program);
         if (!why.empty()) return line.option + " " + program + ": " + why;
     }

@@ -68,8 +68,7 @@ std::optional<std::string> FindTool(const std::string& program) {
 }
 
 // "--sol fast.cpp: the C++ compiler g++ is not installed (Debian package g++)"
-std::string MissingTool(const TSourceBuild& build, const std::string& program, const char* role,
-                        bool isDefault) {
+std::string MissingTool(const TSourceBuild& build, const std::string& program, const char* role, bool isDefault) {
     std::string text = build.option + " " + build.sourcePath + ": the " + build.language->name + " " + role + " " +
                        program + " is not ";
     return isDefault ? text + "installed (Debian package " + build.language->package + ")" : text + "found";
@@ -102,8 +101,9 @@ std::string TemplateFault(const TSourceBuild& build) {
     for (const char* placeholder : {"{src}", "{out}"})
         if (lacks(build.compileTemplate, placeholder))
             return Named(build) + ": the " + language + " compile template '" + build.compileTemplate + "' has no " +
-                   placeholder + (std::string(placeholder) == "{src}" ? ", so the source would never be compiled"
-                                                                       : ", so what it makes would never be found");
+                   placeholder +
+                   (std::string(placeholder) == "{src}" ? ", so the source would never be compiled"
+                                                        : ", so what it makes would never be found");
     if (lacks(build.runTemplate, "{out}"))
         return Named(build) + ": the " + language + " run template '" + build.runTemplate +
                "' has no {out}, so what was built would never run";
@@ -334,14 +334,14 @@ std::string FinishJob(const TSourceBuild& build, const TBuildCache& cache, TJob&
     job.child.reset();
     const char* what = build.compileTemplate.empty() ? "syntax error" : "compile error";
     auto failed = [&](const std::string& how, const std::string& messages) {
-        std::string text =
-            WithDiskNote(Named(build) + ": " + what + " (" + how + ")" + (messages.empty() ? "" : ":\n" + messages), cache);
+        std::string text = WithDiskNote(
+            Named(build) + ": " + what + " (" + how + ")" + (messages.empty() ? "" : ":\n" + messages), cache);
         platform::RemoveTree(job.workDir);
         return text;
     };
     if (end.exitCode != 0 || end.cause != platform::TEndCause::Exited) {
-        const std::string how = end.cause != platform::TEndCause::Exited ? end.causeInWords
-                                                                         : "exit code " + std::to_string(end.exitCode);
+        const std::string how =
+            end.cause != platform::TEndCause::Exited ? end.causeInWords : "exit code " + std::to_string(end.exitCode);
         return failed(how, ShownMessages(job.workDir + kMessagesFile));
     }
     if (job.outName == "classes") {
@@ -349,8 +349,8 @@ std::string FinishJob(const TSourceBuild& build, const TBuildCache& cache, TJob&
         // for a public class, or Main as judges expect.
         const std::string classes = job.workDir + "/classes/";
         job.mainClass = platform::Exists(classes + StemOf(build.sourcePath) + ".class") ? StemOf(build.sourcePath)
-                        : platform::Exists(classes + "Main.class")                     ? "Main"
-                                                                                         : "";
+                        : platform::Exists(classes + "Main.class")                      ? "Main"
+                                                                                        : "";
         if (job.mainClass.empty()) {
             platform::RemoveTree(job.workDir);
             return Named(build) + ": javac made no class " + StemOf(build.sourcePath) + " or Main to run";
@@ -361,18 +361,16 @@ std::string FinishJob(const TSourceBuild& build, const TBuildCache& cache, TJob&
         const std::string program = platform::ProgramFile(job.workDir + "/" + job.outName);
         const std::optional<platform::TFileStamp> made = platform::FileStamp(program);
         std::string fault;
-        if (!made)
-            fault = "it made no program";
-        else if (made->size == 0)
-            fault = "it made an empty file";
+        if (!made) fault = "it made no program";
+        else if (made->size == 0) fault = "it made an empty file";
         else if (const std::string why = WhyNotRunnable(program); !why.empty())
             fault = "what it made cannot be started (" + why + ")";
         if (!fault.empty())
             return failed("the compiler reported success, but " + fault, ShownMessages(job.workDir + kMessagesFile));
     }
     const std::optional<std::string> record = ProgramRecord(job.workDir, job);
-    std::string error = record ? platform::WriteWholeFile(job.workDir + kProgramRecord, *record)
-                               : "what was built cannot be read";
+    std::string error =
+        record ? platform::WriteWholeFile(job.workDir + kProgramRecord, *record) : "what was built cannot be read";
     if (error.empty())
         error = platform::WriteWholeFile(job.workDir + kHeaderRecord,
                                          HeaderRecord(job.workDir, platform::AbsolutePath(build.sourcePath)));
@@ -420,7 +418,7 @@ TSourceBuildOutcome BuildSources(const std::vector<TSourceBuild>& builds, const 
         return outcome;
     }
     std::vector<TJob> jobs;
-    std::vector<std::size_t> jobOf;  // per build
+    std::vector<std::size_t> jobOf;    // per build
     std::vector<std::size_t> builder;  // per job: the build that starts it
     for (std::size_t i = 0; i < builds.size(); ++i) {
         TJob job;

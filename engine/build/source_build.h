@@ -22,7 +22,7 @@ struct TSourceBuild {
 struct TSourceBuildOutcome {
     // Per build: the words that run the program, its own arguments to follow.
     std::vector<std::vector<std::string>> runWords;
-    std::string error;  // the first fault, with the compiler's messages; empty when all went well
+    std::string error;     // the first fault, with the compiler's messages; empty when all went well
     bool stopped = false;  // the stop came: every compiler was ended
 };
 

@@ -10,7 +10,11 @@ const std::vector<TSourceLanguage>& SourceLanguages() {
     static const std::vector<TSourceLanguage> languages = {
         {"C", "c", {".c"}, "gcc -std=c17 -O2 {src} -o {out} -lm", "{out}", "gcc"},
         {"C++", "cpp", {".cpp", ".cc", ".cxx", ".c++"}, "g++ -std=c++20 -O2 {src} -o {out}", "{out}", "g++"},
-        {"Java", "java", {".java"}, "javac -encoding UTF-8 -d {out} {src}", "java -cp {out} {class}",
+        {"Java",
+         "java",
+         {".java"},
+         "javac -encoding UTF-8 -d {out} {src}",
+         "java -cp {out} {class}",
          "default-jdk-headless"},
         {"Python", "py", {".py"}, "", "python3 {src}", "python3"},
     };
@@ -37,8 +41,8 @@ std::vector<std::string> FillTemplate(const std::string& commandTemplate, const 
         std::string filled;
         for (std::size_t i = 0; i < word.size();) {
             bool replaced = false;
-            for (auto [name, value] : {std::pair{"{src}", &src}, std::pair{"{out}", &out},
-                                       std::pair{"{class}", &mainClass}}) {
+            for (auto [name, value] :
+                 {std::pair{"{src}", &src}, std::pair{"{out}", &out}, std::pair{"{class}", &mainClass}}) {
                 const std::string_view placeholder(name);
                 if (std::string_view(word).substr(i, placeholder.size()) == placeholder) {
                     filled += *value;

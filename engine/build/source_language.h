@@ -16,7 +16,7 @@ struct TSourceLanguage {
     // template means the language is run from its source.
     const char* compile;
     const char* run;
-    const char* package;       // of the default compiler or interpreter
+    const char* package;  // of the default compiler or interpreter
 };
 
 // The language of a file by its extension (".cpp"), or nullptr.

@@ -52,9 +52,9 @@ std::optional<T> NumberOrNothing(const json& object, const char* key) {
 }
 
 json HitJson(const TCampaignHit& hit) {
-    return {{"input", hit.inputHash},   {"range", hit.range},           {"round", hit.round},
-            {"seed", OptionalNumber(hit.seed)}, {"category", hit.category}, {"failure", hit.words},
-            {"standard", hit.standard}, {"contestant", hit.contestant}, {"rerun", hit.rerun}};
+    return {{"input", hit.inputHash},           {"range", hit.range},           {"round", hit.round},
+            {"seed", OptionalNumber(hit.seed)}, {"category", hit.category},     {"failure", hit.words},
+            {"standard", hit.standard},         {"contestant", hit.contestant}, {"rerun", hit.rerun}};
 }
 
 TCampaignHit HitFromJson(const json& object) {
@@ -266,9 +266,7 @@ std::optional<TRangeProgress> TCampaignFolder::ReadProgress(const std::string& r
 
 bool TCampaignFolder::StopRequested() const { return platform::Exists(Part(kStop)); }
 
-std::string TCampaignFolder::RequestStop(const std::string& why) const {
-    return WriteWhole(Part(kStop), why + "\n");
-}
+std::string TCampaignFolder::RequestStop(const std::string& why) const { return WriteWhole(Part(kStop), why + "\n"); }
 
 TCampaignSummary TCampaignFolder::Summarize() const {
     TCampaignSummary summary;

@@ -26,11 +26,11 @@ struct TCampaignHit {
     std::string range;
     std::uint32_t round = 0;
     std::optional<std::uint64_t> seed;
-    std::string category;   // the summary's bucket: "different", "runtime error", …
-    std::string words;      // the failure in words
-    std::string standard;   // how the standard program ended, in the report's words
-    std::string contestant; // the same for the contestant
-    std::string rerun;      // the command line that runs the round again
+    std::string category;    // the summary's bucket: "different", "runtime error", …
+    std::string words;       // the failure in words
+    std::string standard;    // how the standard program ended, in the report's words
+    std::string contestant;  // the same for the contestant
+    std::string rerun;       // the command line that runs the round again
 };
 
 // What a range has done so far.
@@ -42,7 +42,7 @@ struct TRangeProgress {
     std::uint32_t lastRoundDone = 0;         // 0: none yet
     std::uint64_t roundsDone = 0;            // over every start of the range
     std::uint64_t failures = 0;
-    double busySeconds = 0;                  // over every start of the range
+    double busySeconds = 0;  // over every start of the range
     std::int64_t startedUnix = 0, updatedUnix = 0;
     std::string host;
     bool finished = false;
@@ -58,13 +58,13 @@ struct TCampaignFailure {
 };
 
 struct TCampaignSummary {
-    std::vector<TRangeProgress> ranges;           // by range name
-    std::vector<TCampaignFailure> failures;       // smallest input first
+    std::vector<TRangeProgress> ranges;      // by range name
+    std::vector<TCampaignFailure> failures;  // smallest input first
     std::uint64_t rounds = 0, failingRounds = 0;
-    double roundsPerSecond = 0;                   // the ranges' rates added up
+    double roundsPerSecond = 0;  // the ranges' rates added up
     bool stopped = false;
     std::string stopReason;
-    std::vector<std::string> unreadable;          // files that could not be read, in words
+    std::vector<std::string> unreadable;  // files that could not be read, in words
 };
 
 // The name of a range: its first and last round and a fingerprint of the

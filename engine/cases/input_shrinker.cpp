@@ -108,9 +108,9 @@ private:
         limits.contestantMs = within(onCpu_ ? target_.timeLimitMs * 3 + 200 : target_.timeLimitMs);
         limits.contestantCpuMs = onCpu_ ? 0 : options_.cpuTimeLimitMs;
         limits.generatorMs = within(options_.generatorTimeLimitMs != kNoTimeLimit ? options_.generatorTimeLimitMs
-                                                                               : own(target_.failing.generator));
+                                                                                  : own(target_.failing.generator));
         limits.standardMs = within(options_.standardTimeLimitMs != kNoTimeLimit ? options_.standardTimeLimitMs
-                                                                             : own(target_.failing.standard));
+                                                                                : own(target_.failing.standard));
         limits.validatorMs = within(options_.validatorTimeLimitMs);
         limits.checkerMs = within(options_.checkerTimeLimitMs);
         return limits;
@@ -118,8 +118,8 @@ private:
 
     bool SameFailure(const TRoundResult& r) const {
         if (!onCpu_) return r.Failed() && FailureKind(r) == kind_;
-        return r.generator.kind == soFinished && r.standard.kind == soFinished &&
-               r.verdict != TVerdict::InvalidInput && r.verdict != TVerdict::ValidatorFailed &&
+        return r.generator.kind == soFinished && r.standard.kind == soFinished && r.verdict != TVerdict::InvalidInput &&
+               r.verdict != TVerdict::ValidatorFailed &&
                (r.contestant.kind == soTimeLimitExceeded || r.contestant.kind == soFinished) &&
                r.contestant.cpuTimeMs >= cpuNeededMs_;
     }
@@ -271,8 +271,8 @@ private:
 
     static std::string Set(std::string line, const TKnob& knob, std::int64_t value) {
         // {v..v} draws from the seed as {a..b} did, so later placeholders keep their values.
-        const std::string text = knob.range ? "{" + std::to_string(value) + ".." + std::to_string(value) + "}"
-                                            : std::to_string(value);
+        const std::string text =
+            knob.range ? "{" + std::to_string(value) + ".." + std::to_string(value) + "}" : std::to_string(value);
         return line.replace(knob.pos, knob.length, text);
     }
 
@@ -383,9 +383,8 @@ private:
             n = std::min(n, size);
             const std::size_t chunk = (size + n - 1) / n;
             const std::size_t parts = (size + chunk - 1) / chunk;
-            if (FirstFailing(parts, [&](std::size_t k) {
-                    return removal(k * chunk, std::min(size, (k + 1) * chunk));
-                })) {
+            if (FirstFailing(parts,
+                             [&](std::size_t k) { return removal(k * chunk, std::min(size, (k + 1) * chunk)); })) {
                 n = std::max<std::size_t>(n - 1, 2);
                 continue;
             }
@@ -418,12 +417,16 @@ private:
                 if (c.of == TCountOf::Records) return c;
             return std::nullopt;
         };
-        Minimise([&]() -> std::size_t { auto r = records(); return r ? r->recordStarts.size() : 0; },
-                 [&](std::size_t from, std::size_t to) {
-                     const TCounter r = *records();
-                     const std::size_t last = to < r.recordStarts.size() ? r.recordStarts[to] : r.last;
-                     return LinesWithout(Range(r.recordStarts[from], last));
-                 });
+        Minimise(
+            [&]() -> std::size_t {
+                auto r = records();
+                return r ? r->recordStarts.size() : 0;
+            },
+            [&](std::size_t from, std::size_t to) {
+                const TCounter r = *records();
+                const std::size_t last = to < r.recordStarts.size() ? r.recordStarts[to] : r.last;
+                return LinesWithout(Range(r.recordStarts[from], last));
+            });
     }
 
     void ShrinkLines() {
@@ -604,8 +607,8 @@ private:
 
 std::string FailureKind(const TRoundResult& result) { return RoundCategory(result, false); }
 
-TShrinkOutcome ShrinkInput(platform::TScratchDir& scratch, const platform::TStopEvent& stop,
-                           const TRunOptions& options, const TShrinkTarget& target, std::chrono::milliseconds budget,
+TShrinkOutcome ShrinkInput(platform::TScratchDir& scratch, const platform::TStopEvent& stop, const TRunOptions& options,
+                           const TShrinkTarget& target, std::chrono::milliseconds budget,
                            const TLineCallback& warning) {
     return TShrinkSearch(scratch, stop, options, target, budget, warning).Run();
 }

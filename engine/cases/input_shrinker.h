@@ -20,7 +20,7 @@ namespace tavro {
 namespace platform {
 class TScratchDir;
 class TStopEvent;
-}
+}  // namespace platform
 
 struct TShrinkTarget {
     TRoundResult failing;           // its whole input captured
@@ -36,18 +36,18 @@ struct TShrinkTarget {
 inline constexpr unsigned kConfirmingRuns = 3;
 
 struct TShrinkOutcome {
-    std::string input;               // the smallest failing input found; the original when none
-    std::string madeBy;              // the generator command that made the input before cutting; "" : none
-    bool cut = false;                // delta debugging or smaller values changed it after that
-    std::uint64_t candidates = 0;    // candidate rounds run
-    bool outOfTime = false;          // the budget ended the search
-    bool stopped = false;            // the user did
-    std::string cannotRun;           // the tool could not go on
+    std::string input;             // the smallest failing input found; the original when none
+    std::string madeBy;            // the generator command that made the input before cutting; "" : none
+    bool cut = false;              // delta debugging or smaller values changed it after that
+    std::uint64_t candidates = 0;  // candidate rounds run
+    bool outOfTime = false;        // the budget ended the search
+    bool stopped = false;          // the user did
+    std::string cannotRun;         // the tool could not go on
     // The failing round's own input did not fail the same way on every re-run:
     // `reproduced` of kConfirmingRuns did, and nothing was shrunk.
     bool unreproducible = false;
     unsigned reproduced = 0;
-    std::uint64_t unconfirmed = 0;   // smaller inputs dropped since re-runs did not all fail
+    std::uint64_t unconfirmed = 0;  // smaller inputs dropped since re-runs did not all fail
 };
 
 // Candidates run in folders of their own within `scratch`, over `jobs`
@@ -56,9 +56,8 @@ struct TShrinkOutcome {
 // refused one is no failure of the same kind. Every program gets a time limit
 // within what is left of `budget`. What candidates warn about goes to
 // `warning`; their report lines go nowhere.
-TShrinkOutcome ShrinkInput(platform::TScratchDir& scratch, const platform::TStopEvent& stop,
-                           const TRunOptions& options, const TShrinkTarget& target, std::chrono::milliseconds budget,
-                           const TLineCallback& warning);
+TShrinkOutcome ShrinkInput(platform::TScratchDir& scratch, const platform::TStopEvent& stop, const TRunOptions& options,
+                           const TShrinkTarget& target, std::chrono::milliseconds budget, const TLineCallback& warning);
 
 // The kind of failure a candidate must repeat: "wrong answer" is not
 // "time limit exceeded".

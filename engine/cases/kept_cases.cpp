@@ -110,10 +110,8 @@ void TKeptCases::Keep(const std::vector<TPart>& parts, const std::function<void(
             const std::uint64_t limit = i == 0 ? std::numeric_limits<std::uint64_t>::max() : outputMaxBytes_;
             platform::TOpenResult source = platform::ReadFromStart(*part.file);
             platform::TNewFileCopy copy;
-            if (source.file.IsOpen())
-                copy = platform::CopyIntoNewFile(source.file, to, limit);
-            else
-                copy.error = source.error;
+            if (source.file.IsOpen()) copy = platform::CopyIntoNewFile(source.file, to, limit);
+            else copy.error = source.error;
             if (copy.targetExists) {
                 lostTheName = true;
             } else if (!copy.error.empty()) {

@@ -28,7 +28,9 @@ public:
     // `outputLimitBytes`: the run's output limit (0: none), past which a kept
     // output is cut; without one, kKeptOutputMaxBytes.
     TKeptCases(std::string folder, std::uint32_t max, std::string maxName, std::uint64_t outputLimitBytes = 0)
-        : folder_(std::move(folder)), max_(max ? max : 1), maxName_(std::move(maxName)),
+        : folder_(std::move(folder)),
+          max_(max ? max : 1),
+          maxName_(std::move(maxName)),
           outputMaxBytes_(outputLimitBytes ? outputLimitBytes : kKeptOutputMaxBytes) {}
 
     // One file of a case: the open file and the name's ending (".in"). The

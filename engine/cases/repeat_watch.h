@@ -42,8 +42,8 @@ private:
     std::vector<std::string> digests_;
     std::string firstCommand_;
     bool commandChanged_ = false;
-    std::uint32_t repeats_ = 0;      // rounds whose input an earlier round had
-    std::uint32_t sameAsLast_ = 0;   // rounds whose input the round before had
+    std::uint32_t repeats_ = 0;     // rounds whose input an earlier round had
+    std::uint32_t sameAsLast_ = 0;  // rounds whose input the round before had
     bool decided_ = false;
     std::string hint_;
 };

@@ -55,10 +55,8 @@ TTestInputs ListTestInputs(const std::string& path) {
     for (const platform::TFolderEntry& entry : *entries) {
         const std::string& name = entry.name;
         if (name.size() <= 3 || name[0] == '.' || name.compare(name.size() - 3, 3, ".in") != 0) continue;
-        if (entry.kind == platform::TEntryKind::RegularFile)
-            inputs.push_back(name);
-        else
-            out.skipped.push_back(VisibleText(prefix + name) + ": not a regular file");
+        if (entry.kind == platform::TEntryKind::RegularFile) inputs.push_back(name);
+        else out.skipped.push_back(VisibleText(prefix + name) + ": not a regular file");
     }
     // By the name before ".in", so a second case kept for a round
     // (round-10-2.in) follows the first (round-10.in).

@@ -49,7 +49,8 @@ std::vector<TPlainNumber> PlainNumbers(const std::string& line) {
 std::vector<std::int64_t> TowardZero(std::int64_t value, std::uint64_t passing, unsigned count) {
     std::vector<std::int64_t> out;
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     auto with = [&](std::uint64_t m) {
         return negative ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m);
     };
@@ -62,7 +63,8 @@ std::vector<std::int64_t> TowardZero(std::int64_t value, std::uint64_t passing, 
     if (magnitude <= passing + 1) return out;
     const std::uint64_t gap = magnitude - passing;
     for (unsigned k = 1; k <= count; ++k) {
-        const std::uint64_t m = passing + static_cast<std::uint64_t>(static_cast<unsigned __int128>(gap) * k / (count + 1));
+        const std::uint64_t m =
+            passing + static_cast<std::uint64_t>(static_cast<unsigned __int128>(gap) * k / (count + 1));
         if (m > passing && m < magnitude && (out.empty() || with(m) != out.back())) out.push_back(with(m));
     }
     return out;

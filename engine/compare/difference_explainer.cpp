@@ -29,8 +29,7 @@ public:
         return current_;
     }
     int NextNotSpace() {
-        while (Next() == kSpace) {
-        }
+        while (Next() == kSpace) {}
         return current_;
     }
 
@@ -148,8 +147,7 @@ std::string Position(const TTrackedOutput& output) {
 
 std::vector<std::string> Explanation(const std::string& first, const std::string& contestant,
                                      const std::string& standard) {
-    return {"First difference: " + first + ".\n", "Contestant: " + contestant + "\n",
-            "Standard:   " + standard + "\n"};
+    return {"First difference: " + first + ".\n", "Contestant: " + contestant + "\n", "Standard:   " + standard + "\n"};
 }
 
 // One output or both cannot be read; the one that can shows where reading stopped.
@@ -157,8 +155,8 @@ std::vector<std::string> Unreadable(TTrackedOutput& contestant, bool contestantO
                                     bool standardOk) {
     const std::string noRead = "<cannot be read>";
     std::string first = !contestantOk && !standardOk ? "neither output can be read"
-                        : contestantOk              ? "the standard output cannot be read"
-                                                    : "the contestant's output cannot be read";
+                        : contestantOk               ? "the standard output cannot be read"
+                                                     : "the contestant's output cannot be read";
     std::string contestantLine = contestantOk ? LineAtDifference(contestant) : noRead;
     std::string standardLine = standardOk ? LineAtDifference(standard) : noRead;
     return Explanation(first, contestantLine, standardLine);
@@ -181,7 +179,7 @@ bool SameUpToDifference(bool ignoreSpace, TTrackedOutput& contestant, TTrackedOu
 }  // namespace
 
 static std::vector<std::string> ExplainOpened(bool ignoreSpace, platform::TFileHandle output,
-                                       platform::TFileHandle stdOutput) {
+                                              platform::TFileHandle stdOutput) {
     TTrackedOutput contestant, standard;
     bool contestantOk = contestant.Open(std::move(output));
     bool standardOk = standard.Open(std::move(stdOutput));
@@ -194,8 +192,8 @@ static std::vector<std::string> ExplainOpened(bool ignoreSpace, platform::TFileH
     // A read that failed ends its output early; that is the trouble, not the bytes.
     if (contestant.Failed() || standard.Failed())
         return Unreadable(contestant, !contestant.Failed(), standard, !standard.Failed());
-    std::string first = Position(contestant) + " of the contestant's output, " + Position(standard) +
-                        " of the standard output";
+    std::string first =
+        Position(contestant) + " of the contestant's output, " + Position(standard) + " of the standard output";
     std::string contestantLine = LineAtDifference(contestant);
     std::string standardLine = LineAtDifference(standard);
     return Explanation(first, contestantLine, standardLine);
@@ -209,8 +207,7 @@ std::vector<std::string> ExplainDifference(bool ignoreSpace, const std::string& 
 
 std::vector<std::string> ExplainDifference(bool ignoreSpace, const platform::TFileHandle& output,
                                            const platform::TFileHandle& stdOutput) {
-    return ExplainOpened(ignoreSpace, platform::ReadFromStart(output).file,
-                         platform::ReadFromStart(stdOutput).file);
+    return ExplainOpened(ignoreSpace, platform::ReadFromStart(output).file, platform::ReadFromStart(stdOutput).file);
 }
 
 }  // namespace tavro

@@ -280,8 +280,8 @@ bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const
 
 bool CompareOutputs(bool ignoreSpace, const platform::TFileHandle& output, const platform::TFileHandle& stdOutput,
                     const TReadPlan& plan) {
-    return CompareOpened(ignoreSpace, platform::ReadFromStart(output).file,
-                         platform::ReadFromStart(stdOutput).file, plan);
+    return CompareOpened(ignoreSpace, platform::ReadFromStart(output).file, platform::ReadFromStart(stdOutput).file,
+                         plan);
 }
 
 namespace {
@@ -304,10 +304,8 @@ void CompareReaders(void* context) {
     // An output's first byte is compared as it is, even a space.
     int a = c.contestant.Next();
     int b = c.standard.Next();
-    if (a == TOutputReader::kEnd || b == TOutputReader::kEnd)
-        c.same = a == b;
-    else
-        c.same = a == b && SameRest(c.contestant, c.standard, true);
+    if (a == TOutputReader::kEnd || b == TOutputReader::kEnd) c.same = a == b;
+    else c.same = a == b && SameRest(c.contestant, c.standard, true);
 }
 
 bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFileHandle stdOutput,
@@ -316,8 +314,7 @@ bool CompareOpened(bool ignoreSpace, platform::TFileHandle output, platform::TFi
     TOutputReader standard(plan);
     if (!contestant.Open(std::move(output)) || !standard.Open(std::move(stdOutput))) return false;
     TComparison comparison{contestant, standard, ignoreSpace};
-    if (plan.mapFrom == 0)
-        CompareReaders(&comparison);
+    if (plan.mapFrom == 0) CompareReaders(&comparison);
     else if (!platform::ReadViews(CompareReaders, &comparison))
         return false;  // bytes that vanished while being compared are no output anyone can vouch for
     return comparison.same && !contestant.Failed() && !standard.Failed();

@@ -74,9 +74,9 @@ private:
     bool mayMap_ = false;
     bool mapping_ = false;
     platform::TFileView view_;
-    std::size_t viewPos_ = 0;     // scanned bytes of view_
-    std::uint64_t mapEnd_ = 0;    // file offset where view_ ends
-    std::uint64_t mapLimit_ = 0;  // the file's size when last looked at
+    std::size_t viewPos_ = 0;              // scanned bytes of view_
+    std::uint64_t mapEnd_ = 0;             // file offset where view_ ends
+    std::uint64_t mapLimit_ = 0;           // the file's size when last looked at
     const unsigned char* data_ = nullptr;  // the block being handed out
     std::size_t fill_ = 0;
     std::size_t pos_ = 0;

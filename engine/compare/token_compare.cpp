@@ -20,9 +20,7 @@ constexpr std::size_t kPieceSize = 1024 * 1024;
 constexpr std::size_t kShownWidth = 80;
 
 // Space, TAB, LF, VT, FF, CR.
-bool IsSpace(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Reads a file's bytes front to back and splits them into tokens. Bytes are
 // taken as they are: CR is whitespace anyway, and a Ctrl-Z is part of a token.
@@ -142,22 +140,20 @@ bool SameToken(TSide& output, TSide& answer, TTokenMode mode, double eps) {
     }
 }
 
-TTokenVerdict Different(std::string text) {
-    return {false, std::move(text)};
-}
+TTokenVerdict Different(std::string text) { return {false, std::move(text)}; }
 
 }  // namespace
 
 static TTokenVerdict CompareOpened(platform::TFileHandle outputFile, platform::TFileHandle answerFile, TTokenMode mode,
-                            double eps) {
+                                   double eps) {
     TSide output(std::move(outputFile)), answer(std::move(answerFile));
     if (!output.reader.IsOpen()) return Different("the contestant's output cannot be read");
     if (!answer.reader.IsOpen()) return Different("the standard output cannot be read");
     for (std::uint64_t index = 1;; ++index) {
         output.StartToken();
         answer.StartToken();
-        bool same = output.present && answer.present ? SameToken(output, answer, mode, eps)
-                                                     : output.present == answer.present;
+        bool same =
+            output.present && answer.present ? SameToken(output, answer, mode, eps) : output.present == answer.present;
         // A failed read looks like an early end; it must not pass for one.
         if (output.reader.Failed()) return Different("the contestant's output cannot be read");
         if (answer.reader.Failed()) return Different("the standard output cannot be read");
@@ -168,16 +164,14 @@ static TTokenVerdict CompareOpened(platform::TFileHandle outputFile, platform::T
     }
 }
 
-TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode,
-                            double eps) {
+TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode, double eps) {
     return CompareOpened(platform::OpenForReading(outputPath).file, platform::OpenForReading(answerPath).file, mode,
                          eps);
 }
 
-TTokenVerdict CompareTokens(const platform::TFileHandle& output, const platform::TFileHandle& answer,
-                            TTokenMode mode, double eps) {
-    return CompareOpened(platform::ReadFromStart(output).file, platform::ReadFromStart(answer).file, mode,
-                         eps);
+TTokenVerdict CompareTokens(const platform::TFileHandle& output, const platform::TFileHandle& answer, TTokenMode mode,
+                            double eps) {
+    return CompareOpened(platform::ReadFromStart(output).file, platform::ReadFromStart(answer).file, mode, eps);
 }
 
 }  // namespace tavro

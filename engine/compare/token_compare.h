@@ -20,10 +20,9 @@ struct TTokenVerdict {
 };
 
 // Reads both files in constant memory. A file that cannot be read is never the same.
-TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode,
-                            double eps);
+TTokenVerdict CompareTokens(const std::string& outputPath, const std::string& answerPath, TTokenMode mode, double eps);
 // The same on two open files, each read from its start through a handle of its own.
-TTokenVerdict CompareTokens(const platform::TFileHandle& output, const platform::TFileHandle& answer,
-                            TTokenMode mode, double eps);
+TTokenVerdict CompareTokens(const platform::TFileHandle& output, const platform::TFileHandle& answer, TTokenMode mode,
+                            double eps);
 
 }  // namespace tavro

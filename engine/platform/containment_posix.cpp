@@ -163,8 +163,7 @@ void SweepOrphans() {
         for (pid_t pid : victims) ::kill(pid, SIGKILL);
         for (pid_t pid : victims) {
             int status;
-            while (::waitpid(pid, &status, __WALL) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, &status, __WALL) < 0 && errno == EINTR) {}
         }
     }
 }

@@ -67,7 +67,8 @@ bool TStageContainer::Create(std::uint64_t processMemoryBytes, std::uint32_t cpu
     association.CompletionPort = port;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     // An unhandled exception ends the process at once, whatever error mode it sets itself.
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
     if (processMemoryBytes) {
         limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
         limits.ProcessMemoryLimit = static_cast<SIZE_T>(processMemoryBytes);
@@ -77,7 +78,8 @@ bool TStageContainer::Create(std::uint64_t processMemoryBytes, std::uint32_t cpu
         limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_TIME;
         limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart = std::int64_t{cpuSeconds} * 10000000;
     }
-    if (!::SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association, sizeof association) ||
+    if (!::SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association,
+                                   sizeof association) ||
         !::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
         error = Failed("cannot set the limits of a job object");
         return false;
@@ -128,7 +130,8 @@ std::string TStageContainer::Collect() {
 TJobTotals TStageContainer::Totals() const {
     TJobTotals totals;
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION times{};
-    if (::QueryInformationJobObject(AsHandle(job_), JobObjectBasicAccountingInformation, &times, sizeof times, nullptr)) {
+    if (::QueryInformationJobObject(AsHandle(job_), JobObjectBasicAccountingInformation, &times, sizeof times,
+                                    nullptr)) {
         totals.userTimeMicros = Micros(times.TotalUserTime);
         totals.systemTimeMicros = Micros(times.TotalKernelTime);
     }

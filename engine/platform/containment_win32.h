@@ -49,7 +49,7 @@ private:
 
     TNativeHandle job_ = kNoHandle;
     bool limitsMemory_ = false;
-    TNativeHandle port_ = kNoHandle;  // the job's messages: its processes' ends and limits
+    TNativeHandle port_ = kNoHandle;              // the job's messages: its processes' ends and limits
     std::vector<std::uint32_t> endedForCpuTime_;  // ids of processes the CPU-time limit ended
 };
 

@@ -42,8 +42,8 @@ TFileView MapForReading(const TFileHandle& file, std::uint64_t offset, std::size
     HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, static_cast<DWORD>(end >> 32),
                                           static_cast<DWORD>(end), nullptr);
     if (!mapping) return view;
-    void* p = ::MapViewOfFile(mapping, FILE_MAP_READ, static_cast<DWORD>(offset >> 32), static_cast<DWORD>(offset),
-                              size);
+    void* p =
+        ::MapViewOfFile(mapping, FILE_MAP_READ, static_cast<DWORD>(offset >> 32), static_cast<DWORD>(offset), size);
     // The view keeps the mapping alive on its own.
     ::CloseHandle(mapping);
     if (!p) return view;

@@ -11,7 +11,7 @@ namespace tavro::platform {
 // A new, empty folder named `prefix` plus six random characters; the reason
 // on failure.
 struct TUniqueDirectory {
-    std::string path;   // empty on failure
+    std::string path;  // empty on failure
     std::string error;
 };
 TUniqueDirectory MakeUniqueDirectory(const std::string& prefix);

@@ -83,8 +83,9 @@ std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder
         struct stat info {};
         TEntryKind kind = TEntryKind::Other;
         if (::stat((folder + "/" + name).c_str(), &info) == 0)
-            kind = S_ISREG(info.st_mode) ? TEntryKind::RegularFile : S_ISDIR(info.st_mode) ? TEntryKind::Folder
-                                                                                          : TEntryKind::Other;
+            kind = S_ISREG(info.st_mode)   ? TEntryKind::RegularFile
+                   : S_ISDIR(info.st_mode) ? TEntryKind::Folder
+                                           : TEntryKind::Other;
         entries.push_back({name, kind});
     }
     ::closedir(dir);

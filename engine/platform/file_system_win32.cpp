@@ -31,8 +31,8 @@ void RemoveEntry(const std::wstring& path, DWORD attributes) {
     // A link is removed, never what it points to.
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         WIN32_FIND_DATAW entry;
-        HANDLE find = ::FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                         nullptr, 0);
+        HANDLE find =
+            ::FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
         if (find != INVALID_HANDLE_VALUE) {
             do {
                 const std::wstring name = entry.cFileName;
@@ -41,10 +41,8 @@ void RemoveEntry(const std::wstring& path, DWORD attributes) {
             ::FindClose(find);
         }
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        ::RemoveDirectoryW(path.c_str());
-    else
-        ::DeleteFileW(path.c_str());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) ::RemoveDirectoryW(path.c_str());
+    else ::DeleteFileW(path.c_str());
 }
 
 }  // namespace
@@ -92,10 +90,8 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
     if (n == 0 || n >= resolved.size()) return std::nullopt;
     resolved.resize(n);
     // "\\?\C:\x" is "C:\x"; "\\?\UNC\server\share" is "\\server\share".
-    if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0)
-        resolved = L"\\" + resolved.substr(7);
-    else if (resolved.rfind(L"\\\\?\\", 0) == 0)
-        resolved = resolved.substr(4);
+    if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0) resolved = L"\\" + resolved.substr(7);
+    else if (resolved.rfind(L"\\\\?\\", 0) == 0) resolved = resolved.substr(4);
     return Narrow(resolved);
 }
 
@@ -127,8 +123,8 @@ std::optional<TFileStamp> FileStamp(const std::string& path) {
 
 std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder, std::string& error) {
     WIN32_FIND_DATAW entry;
-    HANDLE find = ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                     nullptr, 0);
+    HANDLE find =
+        ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
         if (::GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(folder)) return std::vector<TFolderEntry>();
         error = LastErrorText();
@@ -141,12 +137,11 @@ std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder
         const std::string path = folder + "/" + name;
         TEntryKind kind = TEntryKind::Other;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            kind = IsRegularFile(path) ? TEntryKind::RegularFile : IsDirectory(path) ? TEntryKind::Folder
-                                                                                     : TEntryKind::Other;
-        else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            kind = TEntryKind::Folder;
-        else if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE))
-            kind = TEntryKind::RegularFile;
+            kind = IsRegularFile(path) ? TEntryKind::RegularFile
+                   : IsDirectory(path) ? TEntryKind::Folder
+                                       : TEntryKind::Other;
+        else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) kind = TEntryKind::Folder;
+        else if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)) kind = TEntryKind::RegularFile;
         entries.push_back({name, kind});
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
@@ -156,13 +151,14 @@ std::optional<std::vector<TFolderEntry>> FolderEntries(const std::string& folder
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry;
-    HANDLE find = ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                     nullptr, 0);
+    HANDLE find =
+        ::FindFirstFileExW(Widen(folder + "\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
         const std::string name = Narrow(entry.cFileName);
         if (name == "." || name == "..") continue;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             names.push_back(name);
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);

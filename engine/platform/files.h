@@ -109,7 +109,6 @@ TNewFileCopy CopyIntoNewFile(const TFileHandle& from, const std::string& to, std
 // Whether both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
-
 std::string ErrorText(int errnum);
 // Why the last call of this layer that failed on this thread failed.
 std::string LastErrorText();

@@ -61,9 +61,9 @@ TOpenResult OpenRegularForReading(const std::string& path) {
     struct stat info {};
     if (::fstat(opened.file.Native(), &info) != 0) return {TFileHandle(), ErrorText(errno)};
     if (!S_ISREG(info.st_mode)) {
-        const char* kind = S_ISFIFO(info.st_mode)  ? "a FIFO"
-                           : S_ISDIR(info.st_mode) ? "a folder"
-                           : S_ISSOCK(info.st_mode) ? "a socket"
+        const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                           : S_ISDIR(info.st_mode)                          ? "a folder"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                                                                             : "of another kind";
         return {TFileHandle(), std::string("not a regular file: ") + kind};
@@ -73,13 +73,9 @@ TOpenResult OpenRegularForReading(const std::string& path) {
     return opened;
 }
 
-TOpenResult CreateForWriting(const std::string& path) {
-    return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-}
+TOpenResult CreateForWriting(const std::string& path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC, 0666); }
 
-TOpenResult CreateForReadWrite(const std::string& path) {
-    return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
-}
+TOpenResult CreateForReadWrite(const std::string& path) { return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC, 0666); }
 
 long ReadSome(TNativeHandle file, void* buffer, std::size_t size) {
     ssize_t n;

@@ -130,7 +130,8 @@ std::optional<BY_HANDLE_FILE_INFORMATION> InfoFollowingLinks(const std::string& 
 bool IsRegularFile(const std::string& path) {
     if (Attributes(path) == INVALID_FILE_ATTRIBUTES) return false;
     auto info = InfoFollowingLinks(path);
-    return info && !(info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(info->dwFileAttributes & FILE_ATTRIBUTE_DEVICE);
+    return info && !(info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(info->dwFileAttributes & FILE_ATTRIBUTE_DEVICE);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -282,17 +283,20 @@ TNewFileCopy CopyIntoNewFile(const TFileHandle& from, const std::string& to, std
         return copy;
     }
     LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(AsHandle(from.Native()), start, nullptr, FILE_BEGIN)) copy.error = "reading: " + LastErrorText();
+    if (!::SetFilePointerEx(AsHandle(from.Native()), start, nullptr, FILE_BEGIN))
+        copy.error = "reading: " + LastErrorText();
     static thread_local char buffer[1 << 16];
     for (std::uint64_t left = std::min(copy.size, maxBytes); copy.error.empty() && left > 0;) {
-        const long n = ReadSome(from.Native(), buffer, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, left)));
+        const long n =
+            ReadSome(from.Native(), buffer, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, left)));
         if (n < 0) copy.error = "reading: " + LastErrorText();
         if (n <= 0) break;
         std::string error;
         if (!WriteAll(out.file.Native(), buffer, static_cast<std::size_t>(n), &error)) copy.error = to + ": " + error;
         left -= static_cast<std::uint64_t>(n);
     }
-    if (copy.error.empty() && !::FlushFileBuffers(AsHandle(out.file.Native()))) copy.error = to + ": " + LastErrorText();
+    if (copy.error.empty() && !::FlushFileBuffers(AsHandle(out.file.Native())))
+        copy.error = to + ": " + LastErrorText();
     out.file.Close();
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists: of
     // two runs wanting one name, only one gets it.

@@ -75,7 +75,7 @@ struct TProcessEnd {
     // For every cause but Exited, the end in words: "killed by SIGSEGV
     // (segmentation fault; a stack overflow?)", "crashed: access violation".
     std::string causeInWords;
-    std::int64_t userTimeMicros = 0; // includes descendants it waited for
+    std::int64_t userTimeMicros = 0;  // includes descendants it waited for
     std::int64_t systemTimeMicros = 0;
     std::int64_t peakMemoryKb = 0;
     // Non-empty when the program's end could not be learnt or what it left
@@ -122,10 +122,9 @@ private:
     TChildProcess(std::int64_t pid, TNativeHandle waitHandle, TNativeHandle thread,
                   std::unique_ptr<TStageContainer> container);
     void Abandon() noexcept;
-    TWaitStatus PollingWait(std::optional<std::chrono::milliseconds> timeout, TNativeHandle stop,
-                            TOutputDrain* drain);
+    TWaitStatus PollingWait(std::optional<std::chrono::milliseconds> timeout, TNativeHandle stop, TOutputDrain* drain);
 
-    std::int64_t pid_ = -1;               // -1 once reaped
+    std::int64_t pid_ = -1;                 // -1 once reaped
     TNativeHandle waitHandle_ = kNoHandle;  // a pidfd, or the process handle
     TNativeHandle thread_ = kNoHandle;      // the main thread, where the system needs it
     std::unique_ptr<TStageContainer> container_;

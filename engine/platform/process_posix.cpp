@@ -154,7 +154,8 @@ void SetLimit(int resource, std::uint64_t bytes) {
     }
     // Our handlers are gone at exec anyway; what the tool was started
     // ignoring (nohup) the programs keep ignoring.
-    struct sigaction dfl {}, ign {};
+    struct sigaction dfl {
+    }, ign{};
     dfl.sa_handler = SIG_DFL;
     ign.sa_handler = SIG_IGN;
     for (int sig = 1; sig < 32; ++sig) {
@@ -184,7 +185,10 @@ TChildProcess::TChildProcess(std::int64_t pid, TNativeHandle waitHandle, TNative
     : pid_(pid), waitHandle_(waitHandle), thread_(thread), container_(std::move(container)) {}
 
 TChildProcess::TChildProcess(TChildProcess&& other) noexcept
-    : pid_(other.pid_), waitHandle_(other.waitHandle_), thread_(other.thread_), container_(std::move(other.container_)) {
+    : pid_(other.pid_),
+      waitHandle_(other.waitHandle_),
+      thread_(other.thread_),
+      container_(std::move(other.container_)) {
     other.pid_ = -1;
     other.waitHandle_ = kNoHandle;
 }
@@ -340,8 +344,7 @@ TProcessEnd TChildProcess::KillGroupAndReap() {
     if (container_) container_->Kill();
     // By its pid as well as its group: it may have left the group. The leader
     // is not reaped yet, so neither id can have been reused.
-    if (waitHandle_ < 0 ||
-        ::syscall(SYS_pidfd_send_signal, static_cast<int>(waitHandle_), SIGKILL, nullptr, 0) != 0)
+    if (waitHandle_ < 0 || ::syscall(SYS_pidfd_send_signal, static_cast<int>(waitHandle_), SIGKILL, nullptr, 0) != 0)
         ::kill(pid, SIGKILL);
     ::kill(-pid, SIGKILL);
     int status = 0;
@@ -349,8 +352,7 @@ TProcessEnd TChildProcess::KillGroupAndReap() {
     pid_t got;
     // A traced program reports its stops to our waits too; only its end counts.
     while (((got = ::wait4(pid, &status, 0, &usage)) < 0 && errno == EINTR) ||
-           (got == pid && (WIFSTOPPED(status) || WIFCONTINUED(status)))) {
-    }
+           (got == pid && (WIFSTOPPED(status) || WIFCONTINUED(status)))) {}
     const int waitErrno = errno;
     ForgetLeader(pid);
     pid_ = -1;
@@ -417,8 +419,7 @@ std::string RoomForJobs(unsigned jobs) {
     const std::uint64_t processes = kProcessesPerJob * jobs;
     if (::getrlimit(RLIMIT_NPROC, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && processes > lim.rlim_cur)
         return std::to_string(jobs) + " rounds at once need about " + std::to_string(processes) +
-               " processes, and the tool may start " + std::to_string(lim.rlim_cur) +
-               " (the process limit, ulimit -u)";
+               " processes, and the tool may start " + std::to_string(lim.rlim_cur) + " (the process limit, ulimit -u)";
     return {};
 }
 

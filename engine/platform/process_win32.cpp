@@ -193,7 +193,8 @@ private:
         char buffer[4096];
         DWORD available = 0, n = 0;
         while (::PeekNamedPipe(AsHandle(drain_.pipe), nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
-               ::ReadFile(AsHandle(drain_.pipe), buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr) && n > 0)
+               ::ReadFile(AsHandle(drain_.pipe), buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr) &&
+               n > 0)
             Keep(buffer, n);
     }
 
@@ -212,7 +213,10 @@ TChildProcess::TChildProcess(std::int64_t pid, TNativeHandle waitHandle, TNative
     : pid_(pid), waitHandle_(waitHandle), thread_(thread), container_(std::move(container)) {}
 
 TChildProcess::TChildProcess(TChildProcess&& other) noexcept
-    : pid_(other.pid_), waitHandle_(other.waitHandle_), thread_(other.thread_), container_(std::move(other.container_)) {
+    : pid_(other.pid_),
+      waitHandle_(other.waitHandle_),
+      thread_(other.thread_),
+      container_(std::move(other.container_)) {
     other.pid_ = -1;
     other.waitHandle_ = kNoHandle;
     other.thread_ = kNoHandle;
@@ -306,8 +310,8 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     const DWORD flags =
         CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT;
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
-                          environment.empty() ? nullptr : environment.data(),
-                          folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info)) {
+                          environment.empty() ? nullptr : environment.data(), folder.empty() ? nullptr : folder.c_str(),
+                          &startup.StartupInfo, &info)) {
         error = CannotStartMessage(::GetLastError(), request.argv[0]);
         return std::nullopt;
     }

@@ -92,14 +92,14 @@ std::vector<std::string> FindAllInPath(const std::string& name) {
     std::vector<std::string> folders = {ToolFolder(), ".", SystemFolder(::GetSystemDirectoryW),
                                         SystemFolder(::GetWindowsDirectoryW)};
     for (std::string& folder : Split(EnvironmentValue("PATH").value_or(""), ';')) {
-        if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"') folder = folder.substr(1, folder.size() - 2);
+        if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
+            folder = folder.substr(1, folder.size() - 2);
         if (!folder.empty()) folders.push_back(folder);
     }
     std::vector<std::string> found;
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;
-        const std::string candidate =
-            folder + (folder.back() == '\\' || folder.back() == '/' ? "" : "\\") + file;
+        const std::string candidate = folder + (folder.back() == '\\' || folder.back() == '/' ? "" : "\\") + file;
         if (IsExecutableFile(candidate)) found.push_back(candidate);
     }
     return found;

@@ -53,7 +53,7 @@ private:
         : path_(std::move(path)), name_(std::move(name)), parentFd_(parentFd), fd_(fd), lock_(lock) {}
 
     std::string path_;
-    std::string name_;   // relative to parentFd_
+    std::string name_;                    // relative to parentFd_
     TNativeHandle parentFd_ = kNoHandle;  // not owned; POSIX: AT_FDCWD for the current directory
     TNativeHandle fd_ = kNoHandle;        // the folder, open (and locked) for the run
     bool lock_ = false;

@@ -42,7 +42,7 @@ TScratchDir::~TScratchDir() {
 }
 
 std::optional<TScratchDir> TScratchDir::Open(const std::string& name, bool lock, std::string& error,
-                                              const TScratchDir* parent) {
+                                             const TScratchDir* parent) {
     const int parentFd = parent ? parent->fd_ : AT_FDCWD;
     const std::string path = parent ? parent->PathOf(name) : name;
     if (name.empty()) {
@@ -52,7 +52,8 @@ std::optional<TScratchDir> TScratchDir::Open(const std::string& name, bool lock,
     struct stat st;
     if (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) {
-            error = "the scratch folder " + path + " is a symbolic link; it is not used, so that nothing is written elsewhere";
+            error = "the scratch folder " + path +
+                    " is a symbolic link; it is not used, so that nothing is written elsewhere";
             return std::nullopt;
         }
         if (!S_ISDIR(st.st_mode)) {

@@ -33,13 +33,11 @@ void DiscardName(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if (attributes & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    const std::wstring aside = path + L".removed-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                               std::to_wstring(counter.fetch_add(1));
+    const std::wstring aside =
+        path + L".removed-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter.fetch_add(1));
     const std::wstring& gone = ::MoveFileExW(path.c_str(), aside.c_str(), 0) ? aside : path;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        ::RemoveDirectoryW(gone.c_str());
-    else
-        ::DeleteFileW(gone.c_str());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) ::RemoveDirectoryW(gone.c_str());
+    else ::DeleteFileW(gone.c_str());
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ TScratchDir::~TScratchDir() {
 }
 
 std::optional<TScratchDir> TScratchDir::Open(const std::string& name, bool lock, std::string& error,
-                                              const TScratchDir* parent) {
+                                             const TScratchDir* parent) {
     const std::string path = parent ? parent->PathOf(name) : name;
     if (name.empty()) {
         error = "no scratch folder was named";
@@ -68,7 +66,8 @@ std::optional<TScratchDir> TScratchDir::Open(const std::string& name, bool lock,
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            error = "the scratch folder " + path + " is a symbolic link or junction; it is not used, so that nothing is written elsewhere";
+            error = "the scratch folder " + path +
+                    " is a symbolic link or junction; it is not used, so that nothing is written elsewhere";
             return std::nullopt;
         }
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {

@@ -68,7 +68,8 @@ TCheckerResult RunChecker(const std::string& commandLine, const TCheckerFiles& f
 
     platform::TOpenResult null = platform::OpenNullDevice(false);
     platform::TOpenResult nullOut = platform::OpenNullDevice(true);
-    if (!null.file.IsOpen() || !nullOut.file.IsOpen()) return JudgeFailure("cannot start (null device: " + null.error + ")");
+    if (!null.file.IsOpen() || !nullOut.file.IsOpen())
+        return JudgeFailure("cannot start (null device: " + null.error + ")");
 
     platform::TSpawnRequest request;
     request.argv = std::move(command.argv);

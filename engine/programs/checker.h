@@ -15,9 +15,9 @@ enum class TCheckerVerdict { Accepted, Wrong, Partial, Failed, Stopped };
 
 struct TCheckerResult {
     TCheckerVerdict verdict = TCheckerVerdict::Failed;
-    std::string failure;      // for Failed: "exit code 5", "killed by SIGSEGV (…)", "cannot start (…)"
-    std::string rejection;    // for Wrong: "wrong answer" or "presentation error"
-    std::string score;        // for Partial: as the checker wrote it; empty when it gave none
+    std::string failure;    // for Failed: "exit code 5", "killed by SIGSEGV (…)", "cannot start (…)"
+    std::string rejection;  // for Wrong: "wrong answer" or "presentation error"
+    std::string score;      // for Partial: as the checker wrote it; empty when it gave none
     std::string firstStderrLine;
     // The tool could not see the checker through (a wait that failed): the
     // run must not go on.

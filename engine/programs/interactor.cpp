@@ -48,8 +48,8 @@ TInteraction Judged(const TProgramEnd& contestant, const TProgramEnd& interactor
     out.contestant = StageOutcomeOf(contestant, limits, false);
     const std::string firstLine = FirstLineOf(interactor.stderrStart);
     if (interactor.kind == TProgramEndKind::OutOfTime) {
-        out.interactor = JudgeFailure(PastTimeLimitInWords(interactorTimeLimitMs) +
-                                           " after the contestant's program ended");
+        out.interactor =
+            JudgeFailure(PastTimeLimitInWords(interactorTimeLimitMs) + " after the contestant's program ended");
         out.interactor.firstStderrLine = firstLine;
     } else {
         out.interactor = JudgeResultFromExit(interactor.process, firstLine, "interactor");
@@ -77,8 +77,8 @@ platform::TSpawnRequest InteractorRequest(TParsedCommand command, const std::str
 }  // namespace
 
 TInteraction RunInteraction(const std::string& contestantCommand, const std::string& interactorCommand,
-                            const TCheckerFiles& files, const TStageLimits& limits,
-                            std::uint32_t interactorTimeLimitMs, const platform::TStopEvent& stop) {
+                            const TCheckerFiles& files, const TStageLimits& limits, std::uint32_t interactorTimeLimitMs,
+                            const platform::TStopEvent& stop) {
     if (stop.IsRaised()) {
         TInteraction out;
         out.contestant.kind = soStopped;
@@ -119,8 +119,8 @@ TInteraction RunInteraction(const std::string& contestantCommand, const std::str
     // waiting for it sees its input end.
     const TProgramEnd contestantEnd = AwaitEnd(*pair.second, contestantLimits.timeLimitMs, stop, &drain, started);
     TProgramEnd interactorEnd;
-    if (contestantEnd.kind == TProgramEndKind::Stopped || (contestantEnd.kind == TProgramEndKind::CannotRun &&
-                                                           contestantEnd.waitFailed)) {
+    if (contestantEnd.kind == TProgramEndKind::Stopped ||
+        (contestantEnd.kind == TProgramEndKind::CannotRun && contestantEnd.waitFailed)) {
         interactorEnd.process = pair.first->KillGroupAndReap();
         interactorEnd.kind = TProgramEndKind::Ended;
     } else {

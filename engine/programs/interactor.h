@@ -29,8 +29,8 @@ struct TInteraction {
 // this returns. An interactor that cannot start leaves the contestant
 // unstarted, with soCannotRun: the round proves nothing.
 TInteraction RunInteraction(const std::string& contestantCommand, const std::string& interactorCommand,
-                            const TCheckerFiles& files, const TStageLimits& limits,
-                            std::uint32_t interactorTimeLimitMs, const platform::TStopEvent& stop);
+                            const TCheckerFiles& files, const TStageLimits& limits, std::uint32_t interactorTimeLimitMs,
+                            const platform::TStopEvent& stop);
 
 // The standard program's line when there is none: the interactor judges alone.
 std::string NoStandardProgramLine();

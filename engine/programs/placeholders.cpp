@@ -80,9 +80,9 @@ bool MatchRange(std::string_view text, TPlaceholder& out) {
 // The placeholder that starts at the text's first character, if any.
 bool MatchAt(std::string_view text, TPlaceholder& out) {
     if (text.empty() || text[0] != '{') return false;
-    for (auto [name, kind] : {std::pair{std::string_view("{round}"), TKind::Round},
-                              std::pair{std::string_view("{seed}"), TKind::Seed},
-                              std::pair{std::string_view("{seed64}"), TKind::Seed64}}) {
+    for (auto [name, kind] :
+         {std::pair{std::string_view("{round}"), TKind::Round}, std::pair{std::string_view("{seed}"), TKind::Seed},
+          std::pair{std::string_view("{seed64}"), TKind::Seed64}}) {
         if (text.starts_with(name)) {
             out = {kind, name.size(), {}, {}};
             return true;
@@ -126,7 +126,8 @@ void Scan(std::string_view text, TVisit&& visit, TLiteral&& literal, TStray&& st
 
 template <typename TVisit>
 void ForEachPlaceholder(std::string_view text, TVisit&& visit) {
-    Scan(text, visit, [](std::string_view) {}, [](std::size_t) {});
+    Scan(
+        text, visit, [](std::string_view) {}, [](std::size_t) {});
 }
 
 bool ParseInt64(std::string_view text, std::int64_t& value) {
@@ -172,8 +173,9 @@ std::string CheckPlaceholders(const std::string& commandLine) {
             }
             const std::string fragment = StrayFragment(text.substr(pos));
             problem = fragment.back() == '}'
-                          ? fragment + " is no placeholder (there are {round}, {seed}, {seed64} and {a..b}); "
-                                       "write {{ and }} for literal braces"
+                          ? fragment +
+                                " is no placeholder (there are {round}, {seed}, {seed64} and {a..b}); "
+                                "write {{ and }} for literal braces"
                           : fragment + " is not closed; write {{ for a literal brace";
         });
     return problem;
@@ -233,13 +235,11 @@ std::string ExpandPlaceholders(const std::string& commandLine, std::uint32_t rou
                 // A range that CheckPlaceholders would refuse is left as typed and draws nothing.
                 if (!RangeEnds(text.substr(pos, found.length), found, low, high, nullptr))
                     out += text.substr(pos, found.length);
-                else
-                    out += std::to_string(DrawBetween(random, low, high));
+                else out += std::to_string(DrawBetween(random, low, high));
                 return;
             }
         },
-        [&](std::string_view literal) { out += literal; },
-        [&](std::size_t pos) { out += text[pos]; });
+        [&](std::string_view literal) { out += literal; }, [&](std::size_t pos) { out += text[pos]; });
     return out;
 }
 
@@ -248,7 +248,8 @@ std::vector<TRangePlaceholder> RangePlaceholders(const std::string& commandLine)
     const std::string_view text(commandLine);
     ForEachPlaceholder(text, [&](std::size_t pos, const TPlaceholder& found) {
         TRangePlaceholder range{pos, found.length, 0, 0};
-        if (found.kind == TKind::Range && RangeEnds(text.substr(pos, found.length), found, range.low, range.high, nullptr))
+        if (found.kind == TKind::Range &&
+            RangeEnds(text.substr(pos, found.length), found, range.low, range.high, nullptr))
             out.push_back(range);
     });
     return out;

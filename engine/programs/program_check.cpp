@@ -42,7 +42,8 @@ std::string WhyNotRunnable(const std::string& typed) {
     if (!platform::HoldsPath(typed)) {
         const std::string& program = typed;
         if (platform::FindInPath(program)) return {};
-        if (platform::IsRegularFile(program)) return "not found in PATH (the file here is " + platform::PathHere(program) + ")";
+        if (platform::IsRegularFile(program))
+            return "not found in PATH (the file here is " + platform::PathHere(program) + ")";
         return "not found in PATH";
     }
     const std::string program = platform::ProgramFile(typed);
@@ -54,7 +55,11 @@ std::string WhyNotRunnable(const std::string& typed) {
     if (head.empty()) return "is an empty file";
     std::string interpreter = MissingInterpreter(head);
     if (!interpreter.empty()) return interpreter;
-    if (head.rfind("#!", 0) != 0 && head.rfind("\x7f" "ELF", 0) != 0 && LooksLikeText(head))
+    if (head.rfind("#!", 0) != 0 &&
+        head.rfind("\x7f"
+                   "ELF",
+                   0) != 0 &&
+        LooksLikeText(head))
         return "is a text file with no #! line: add one, or give the source file itself";
     return {};
 }

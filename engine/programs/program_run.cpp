@@ -60,8 +60,8 @@ TProgramEnd AwaitEnd(platform::TChildProcess& child, std::uint32_t timeLimitMs, 
     return end;
 }
 
-TProgramEnd RunProgram(platform::TSpawnRequest request, const TStageLimits& limits,
-                       const platform::TStopEvent& stop, TStderr stderrUse) {
+TProgramEnd RunProgram(platform::TSpawnRequest request, const TStageLimits& limits, const platform::TStopEvent& stop,
+                       TStderr stderrUse) {
     if (stop.IsRaised()) return EndOfKind(TProgramEndKind::Stopped);
     SetSystemLimits(limits, request);
     platform::TFileHandle errRead, errWrite;

@@ -60,8 +60,8 @@ enum class TStderr { ToolsOwn, KeepStart };
 // Starts `request` held to `limits` (the output limit excepted: that is
 // judged on the file the caller gave) and sees it to its end. Nothing it
 // started outlives this call. Once `stop` is raised, nothing is started.
-TProgramEnd RunProgram(platform::TSpawnRequest request, const TStageLimits& limits,
-                       const platform::TStopEvent& stop, TStderr stderrUse = TStderr::ToolsOwn);
+TProgramEnd RunProgram(platform::TSpawnRequest request, const TStageLimits& limits, const platform::TStopEvent& stop,
+                       TStderr stderrUse = TStderr::ToolsOwn);
 
 // Waits for a program already started at `started` up to `timeLimitMs` (or
 // the stop), reading `drain` meanwhile, then kills all it started, reaps and

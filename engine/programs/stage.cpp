@@ -40,10 +40,9 @@ TStageOutcome StageOutcomeOf(const TProgramEnd& end, const TStageLimits& limits,
     outcome.cause = process.cause;
     outcome.causeInWords = process.causeInWords;
     // The CPU limit is judged on the time measured, or on its backstop.
-    const bool overCpu =
-        limits.cpuTimeLimitMs && ((process.userTimeMicros + process.systemTimeMicros) >
-                                      std::int64_t{limits.cpuTimeLimitMs} * 1000 ||
-                                  process.cause == platform::TEndCause::CpuTimeLimit);
+    const bool overCpu = limits.cpuTimeLimitMs && ((process.userTimeMicros + process.systemTimeMicros) >
+                                                       std::int64_t{limits.cpuTimeLimitMs} * 1000 ||
+                                                   process.cause == platform::TEndCause::CpuTimeLimit);
     if (overCpu) {
         outcome.kind = soTimeLimitExceeded;
     } else if (outputTooLarge || (limits.outputLimitBytes && process.cause == platform::TEndCause::FileSizeLimit)) {

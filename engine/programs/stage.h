@@ -12,7 +12,7 @@ namespace tavro {
 namespace platform {
 class TFileHandle;
 class TStopEvent;
-}
+}  // namespace platform
 
 enum TStageKind { skGenerator, skStandard, skContestant };
 
@@ -23,21 +23,21 @@ enum TOutcomeKind {
     soCannotStart,        // the program or one of its files could not be opened
     soMemoryLimitExceeded,
     soOutputLimitExceeded,
-    soStopped,            // the run was asked to stop while it ran
-    soCannotRun,          // the tool itself could not go on (a wait failed, a full disk): no verdict
+    soStopped,    // the run was asked to stop while it ran
+    soCannotRun,  // the tool itself could not go on (a wait failed, a full disk): no verdict
 };
 
 struct TStageOutcome {
     TOutcomeKind kind = soFinished;
-    std::uint32_t exitCode = 0;    // for soRuntimeError
-    std::int64_t userTimeMs = 0;   // for soFinished; truncated to whole milliseconds
-    std::int64_t userTimeMicros = 0;  // the same, untruncated, to rank rounds by
-    std::int64_t wallTimeMs = 0;   // from start to end (or to the kill), when it ran
-    std::int64_t cpuTimeMs = 0;    // user + system, when it ran: what judges count
-    std::int64_t peakMemoryKb = 0; // peak resident memory, when it ran
+    std::uint32_t exitCode = 0;                               // for soRuntimeError
+    std::int64_t userTimeMs = 0;                              // for soFinished; truncated to whole milliseconds
+    std::int64_t userTimeMicros = 0;                          // the same, untruncated, to rank rounds by
+    std::int64_t wallTimeMs = 0;                              // from start to end (or to the kill), when it ran
+    std::int64_t cpuTimeMs = 0;                               // user + system, when it ran: what judges count
+    std::int64_t peakMemoryKb = 0;                            // peak resident memory, when it ran
     platform::TEndCause cause = platform::TEndCause::Exited;  // why it ended, beyond the exit code
-    std::string causeInWords;      // for every cause but Exited
-    std::string reason;            // for soCannotStart and soCannotRun: what failed and why
+    std::string causeInWords;                                 // for every cause but Exited
+    std::string reason;                                       // for soCannotStart and soCannotRun: what failed and why
 };
 
 // How a run of a program under test did against its limits: `outputTooLarge`

@@ -9,8 +9,8 @@
 
 namespace tavro {
 
-TValidation ValidateInput(const std::string& commandLine, const platform::TFileHandle& input,
-                          std::uint32_t timeLimitMs, const platform::TStopEvent& stop) {
+TValidation ValidateInput(const std::string& commandLine, const platform::TFileHandle& input, std::uint32_t timeLimitMs,
+                          const platform::TStopEvent& stop) {
     if (stop.IsRaised()) return {TValidity::Stopped, {}, {}};
     TParsedCommand command = ParseCommandLine(commandLine);
     if (!command.error.empty()) return {TValidity::Failed, {}, "cannot start (" + command.error + ")"};
@@ -52,8 +52,8 @@ TValidation ValidateInput(const std::string& commandLine, const platform::TFileH
 std::string RefusedInputInWords(const TRoundResult& r) {
     if (r.verdict == TVerdict::ValidatorFailed)
         return "the validator failed (" + r.validatorFailure + "), so the input's validity is unknown";
-    const std::string what = r.inputFile.empty() ? "the generator wrote an invalid input"
-                                                 : "the input file " + r.inputFile + " is invalid";
+    const std::string what =
+        r.inputFile.empty() ? "the generator wrote an invalid input" : "the input file " + r.inputFile + " is invalid";
     // A validator that gave no reason still gave its exit code.
     if (r.validatorMessage.empty()) return what + " (the validator said no more than " + r.validatorFailure + ")";
     return what + ": " + r.validatorMessage;

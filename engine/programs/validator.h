@@ -15,7 +15,7 @@ namespace tavro {
 namespace platform {
 class TFileHandle;
 class TStopEvent;
-}
+}  // namespace platform
 
 enum class TValidity {
     Valid,
@@ -33,8 +33,8 @@ struct TValidation {
 
 // Runs the validator on the round's input, held to `timeLimitMs` of wall-clock
 // time; only the first few KiB of its standard error are kept.
-TValidation ValidateInput(const std::string& commandLine, const platform::TFileHandle& input,
-                          std::uint32_t timeLimitMs, const platform::TStopEvent& stop);
+TValidation ValidateInput(const std::string& commandLine, const platform::TFileHandle& input, std::uint32_t timeLimitMs,
+                          const platform::TStopEvent& stop);
 
 // For a round whose input the validator refused (or could not judge): "the
 // generator wrote an invalid input: <its first line>", "the validator failed

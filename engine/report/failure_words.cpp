@@ -31,7 +31,8 @@ std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, co
         return "runtime error: exit code " + std::to_string(static_cast<std::int32_t>(o.exitCode));
     case soTimeLimitExceeded:
         // Over the CPU limit by what was measured, or cut by its backstop.
-        if (cpuTimeLimitMs && (o.cpuTimeMs > std::int64_t{cpuTimeLimitMs} || o.cause == platform::TEndCause::CpuTimeLimit))
+        if (cpuTimeLimitMs &&
+            (o.cpuTimeMs > std::int64_t{cpuTimeLimitMs} || o.cause == platform::TEndCause::CpuTimeLimit))
             return "time limit exceeded: " + Milliseconds(o.cpuTimeMs) + " of CPU time (limit " +
                    Milliseconds(cpuTimeLimitMs) + " of CPU time; " + Milliseconds(o.wallTimeMs) +
                    " of wall-clock time)";
@@ -59,7 +60,8 @@ std::string InteractionInWords(const TRoundResult& r, const TRunOptions& options
     if (r.verdict == TVerdict::CheckerFailed)
         return "the interactor failed (" + r.checkerFailure + "), so there is no verdict" +
                (contestantEnd.empty() ? "" : "; the contestant's program: " + contestantEnd);
-    const bool brokenPipe = r.contestant.kind == soRuntimeError && r.contestant.cause == platform::TEndCause::BrokenPipe;
+    const bool brokenPipe =
+        r.contestant.kind == soRuntimeError && r.contestant.cause == platform::TEndCause::BrokenPipe;
     std::string verdict;
     if (r.verdict == TVerdict::Different) verdict = "rejected by the interactor (" + r.checkerRejection + ")" + message;
     if (r.verdict == TVerdict::Partial)
@@ -150,9 +152,7 @@ std::string FirstFailureLine(const TRoundResult& r) {
     case TRoundClass::NotJudged: what = "the tool could not judge it"; break;
     case TRoundClass::Rejected:
     case TRoundClass::PartiallyAccepted:
-    case TRoundClass::Passed:
-        what = r.interactive ? "the interactor rejected it" : "the outputs are different";
-        break;
+    case TRoundClass::Passed: what = r.interactive ? "the interactor rejected it" : "the outputs are different"; break;
     }
     return "Stopped at the first failure, round " + std::to_string(r.round) + ": " + what + ".\n";
 }

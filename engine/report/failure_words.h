@@ -14,8 +14,7 @@ namespace tavro {
 // 998 ms of CPU time)", "runtime error: killed by SIGSEGV (segmentation
 // fault; a stack overflow?)", "the standard program failed: …". Empty for a
 // round that passed. `contestantTimeLimitMs` is the run's --time-limit.
-std::string FailureInWords(const TRoundResult& result, const TRunOptions& options,
-                           std::uint32_t contestantTimeLimitMs);
+std::string FailureInWords(const TRoundResult& result, const TRunOptions& options, std::uint32_t contestantTimeLimitMs);
 
 // The one bucket the summary counts a round in: "same" or "accepted",
 // "different" or "rejected", "time limit exceeded", "runtime error", …

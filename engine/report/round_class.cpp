@@ -21,7 +21,8 @@ TRoundClass ContestantEnd(const TStageOutcome& contestant) {
 }  // namespace
 
 bool KilledByEndedInteractor(const TRoundResult& r) {
-    return r.interactive && r.contestant.kind == soRuntimeError && r.contestant.cause == platform::TEndCause::BrokenPipe &&
+    return r.interactive && r.contestant.kind == soRuntimeError &&
+           r.contestant.cause == platform::TEndCause::BrokenPipe &&
            (r.verdict == TVerdict::Different || r.verdict == TVerdict::Partial);
 }
 

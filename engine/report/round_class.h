@@ -18,15 +18,15 @@ enum class TRoundClass {
     ValidatorFailed,  // the input's validity is unknown
     StandardFailed,
     InteractorFailed,
-    RuntimeError,     // these seven: how the contestant's program ended, when not normally
+    RuntimeError,  // these seven: how the contestant's program ended, when not normally
     TimeLimitExceeded,
     MemoryLimitExceeded,
     OutputLimitExceeded,
     CannotStart,
-    Stopped,          // cut short by a stop
-    ContestantNotRun, // the tool could not run it
+    Stopped,           // cut short by a stop
+    ContestantNotRun,  // the tool could not run it
     CheckerFailed,
-    Rejected,         // a wrong output
+    Rejected,  // a wrong output
     PartiallyAccepted,
     Passed,
 };

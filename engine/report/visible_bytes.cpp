@@ -14,10 +14,8 @@ std::string VisibleText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if (c < 32 || c == 127)
-            out += VisibleByte(c);
-        else
-            out += static_cast<char>(c);
+        if (c < 32 || c == 127) out += VisibleByte(c);
+        else out += static_cast<char>(c);
     }
     return out;
 }

@@ -69,18 +69,20 @@ std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResu
                     " runs, so shrinking stopped and no smaller input is kept.\n");
         return {};
     }
-    const std::string tried = std::to_string(shrunk.candidates) + (shrunk.candidates == 1 ? " candidate" : " candidates");
+    const std::string tried =
+        std::to_string(shrunk.candidates) + (shrunk.candidates == 1 ? " candidate" : " candidates");
     const bool smaller = shrunk.input.size() < failing.fullInput.size();
-    const std::string after = smaller ? "; the smallest input so far follows.\n"
-                                      : ", before any smaller input failed the same way.\n";
+    const std::string after =
+        smaller ? "; the smallest input so far follows.\n" : ", before any smaller input failed the same way.\n";
     if (shrunk.stopped) report.Note("The shrink was stopped after " + tried + after);
     else if (shrunk.outOfTime)
         report.Note("The shrink time of " + std::to_string(run.options.shrinkTimeSeconds) + " s ran out after " +
                     tried + after);
     if (shrunk.unconfirmed)
-        report.Note(std::to_string(shrunk.unconfirmed) + (shrunk.unconfirmed == 1 ? " smaller input" : " smaller inputs") +
-                    " failed once but not on every one of " + std::to_string(kConfirmingRuns) +
-                    " re-runs, so " + (shrunk.unconfirmed == 1 ? "it was" : "they were") + " passed over.\n");
+        report.Note(std::to_string(shrunk.unconfirmed) +
+                    (shrunk.unconfirmed == 1 ? " smaller input" : " smaller inputs") +
+                    " failed once but not on every one of " + std::to_string(kConfirmingRuns) + " re-runs, so " +
+                    (shrunk.unconfirmed == 1 ? "it was" : "they were") + " passed over.\n");
     if (!smaller) {
         if (!shrunk.stopped && !shrunk.outOfTime)
             report.Note("No smaller input fails the same way (" + tried + " tried).\n");
@@ -91,15 +93,14 @@ std::string Shrink(const TAfterRounds& run, TRunSource& window, const TRoundResu
         report.Note(std::string(shrunk.cut ? "Cut down from the input of the generator command: "
                                            : "Made by the generator command: ") +
                     shrunk.madeBy + "\n");
-    report.Note("The shrunk input failed the same way on each of " + std::to_string(kConfirmingRuns) +
-                " re-runs.\n");
+    report.Note("The shrunk input failed the same way on each of " + std::to_string(kConfirmingRuns) + " re-runs.\n");
     std::string kept;
     std::string error = KeepInput(run.scratch, shrunk.input, run.options.keepDir, "round-" + round + ".min", kept);
     const std::string where = error.empty() ? "kept as " + kept : "not kept (" + error + ")";
     const std::string body = Printed(shrunk.input);
-    report.Note("Shrunk input: " + InputSizeInWords(shrunk.input) + " (the original: " +
-                InputSizeInWords(failing.fullInput) + "), " + FailureKind(failing) + " as round " + round +
-                " was, after " + tried + "; " + where + (body.empty() ? ".\n" : ":\n"));
+    report.Note("Shrunk input: " + InputSizeInWords(shrunk.input) +
+                " (the original: " + InputSizeInWords(failing.fullInput) + "), " + FailureKind(failing) + " as round " +
+                round + " was, after " + tried + "; " + where + (body.empty() ? ".\n" : ":\n"));
     if (!body.empty()) report.Note(body);
     return {};
 }

@@ -15,7 +15,7 @@ namespace tavro {
 namespace platform {
 class TScratchDir;
 class TStopEvent;
-}
+}  // namespace platform
 
 struct TAfterRounds {
     const TRunOptions& options;

@@ -71,7 +71,8 @@ void TComparison::CheckResultPath(TRunSource& window) const {
 
 void TComparison::Prepare(TRunSource& window) {
     if (prepared_) return;
-    if (!tooManyJobs_.empty()) throw TRunError(TRunErrorKind::TooManyJobs, Capitalised(tooManyJobs_) + "; run fewer at once");
+    if (!tooManyJobs_.empty())
+        throw TRunError(TRunErrorKind::TooManyJobs, Capitalised(tooManyJobs_) + "; run fewer at once");
     const std::string containment = platform::PrepareForRuns();
     if (!containment.empty())
         throw TRunError(TRunErrorKind::Containment, "Cannot contain the programs: " + containment);
@@ -108,13 +109,13 @@ void TComparison::RunComparison(TRunSource& window, TReportSink& report) {
         if (!options_.testInputs.empty() && round - 1 < options_.testInputs.size())
             inputs.commands.inputFile = options_.testInputs[round - 1];
         if (options_.expandPlaceholders)
-            inputs.commands.generator =
-                ExpandPlaceholders(inputs.commands.generator, round, seed);
+            inputs.commands.generator = ExpandPlaceholders(inputs.commands.generator, round, seed);
         inputs.ignoreSpace = window.IgnoreSpace();
         return inputs;
     };
     TRoundFindings findings(report, window);
-    TLoopEnd end = loop.Run(settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
+    TLoopEnd end = loop.Run(
+        settings_, inputsFor, [&window] { return window.SaveResult(); }, resultFile, findings);
     stoppedAt_ = end.stoppedAt;
     cannotRun_ = end.cannotRun;
     if (cannotRun_.empty() && !userStop_.load())

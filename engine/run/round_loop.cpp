@@ -28,8 +28,8 @@ struct TSaid {
 struct TRoundSlot {
     std::vector<TSaid> said;  // not yet reported
     bool ended = false;
-    bool complete = false;    // false: cut short by a stop, or the tool could not go on
-    TRoundResult result;      // once ended
+    bool complete = false;  // false: cut short by a stop, or the tool could not go on
+    TRoundResult result;    // once ended
 };
 
 }  // namespace
@@ -41,13 +41,19 @@ class TRoundLoop::TDesk {
 public:
     TDesk(TRoundLoop& loop, const TRunSettings& settings, const TInputsFor& inputsFor, const TSaveResult& saveResult,
           TResultFile& resultFile, TReportSink& report)
-        : loop_(loop), settings_(settings), inputsFor_(inputsFor), saveResult_(saveResult),
-          resultFile_(resultFile), report_(report), jobs_(static_cast<unsigned>(loop.stops_.size())),
+        : loop_(loop),
+          settings_(settings),
+          inputsFor_(inputsFor),
+          saveResult_(saveResult),
+          resultFile_(resultFile),
+          report_(report),
+          jobs_(static_cast<unsigned>(loop.stops_.size())),
           // With one worker the round being run is the one being reported, so
           // its lines go out as they come and a long stage shows the lines
           // before it. With several, a round's words wait for its end, so a
           // round cut short never shows half.
-          live_(jobs_ == 1), current_(jobs_, kNone) {}
+          live_(jobs_ == 1),
+          current_(jobs_, kNone) {}
 
     unsigned Jobs() const { return jobs_; }
     const TRunSettings& Settings() const { return settings_; }

@@ -47,9 +47,8 @@ bool TRoundRunner::CannotRun(std::string why, TRoundResult& result) {
     return false;
 }
 
-bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs,
-                       bool ignoreSpace, const TLineCallback& line, const TLineCallback& warning,
-                       TRoundResult& result) {
+bool TRoundRunner::Run(std::uint32_t round, const TRoundCommands& commands, std::uint32_t timeLimitMs, bool ignoreSpace,
+                       const TLineCallback& line, const TLineCallback& warning, TRoundResult& result) {
     result.round = round;
     result.generatorCommand = commands.generator;
     result.inputFile = commands.inputFile;
@@ -107,8 +106,8 @@ TRoundRunner::TGoes TRoundRunner::Reported(TStageKind kind, TStageOutcome& outco
     return TGoes::CannotRun;
 }
 
-TRoundRunner::TGoes TRoundRunner::MakeInput(const TRoundCommands& commands, TFiles& files,
-                                            const TLineCallback& line, TRoundResult& result) {
+TRoundRunner::TGoes TRoundRunner::MakeInput(const TRoundCommands& commands, TFiles& files, const TLineCallback& line,
+                                            TRoundResult& result) {
     const bool replayed = !commands.inputFile.empty() && !fixedInput_;
     result.generator = IntoFreshFile(kInputName, files.input, [&] {
         if (fixedInput_) return WriteFixedInput(*fixedInput_, files.input);
@@ -119,8 +118,8 @@ TRoundRunner::TGoes TRoundRunner::MakeInput(const TRoundCommands& commands, TFil
     return Reported(skGenerator, result.generator, replayed ? &commands.inputFile : nullptr, line, result);
 }
 
-TRoundRunner::TGoes TRoundRunner::RunStandard(const TRoundCommands& commands, TFiles& files,
-                                              const TLineCallback& line, TRoundResult& result) {
+TRoundRunner::TGoes TRoundRunner::RunStandard(const TRoundCommands& commands, TFiles& files, const TLineCallback& line,
+                                              TRoundResult& result) {
     if (!options_.interactor.empty() && commands.standard.empty()) {
         // The interactor judges alone: there is no answer to make.
         line(NoStandardProgramLine());
@@ -179,8 +178,7 @@ TRoundRunner::TGoes TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const T
                                         TRoundResult& result) {
     if (!options_.interactor.empty()) {
         line(JudgeInteraction(files.interactor, result));
-        if (options_.Explains() && !result.checkerMessage.empty())
-            line("Interactor: " + result.checkerMessage + "\n");
+        if (options_.Explains() && !result.checkerMessage.empty()) line("Interactor: " + result.checkerMessage + "\n");
         return JudgedUnlessStopped(result);
     }
     std::vector<std::string> explanation;
@@ -193,8 +191,7 @@ TRoundRunner::TGoes TRoundRunner::Judge(bool ignoreSpace, TFiles& files, const T
     result.same = result.verdict == TVerdict::Same;
     if (result.verdict == TVerdict::CheckerFailed)
         line("Compare result: Checker failed (" + result.checkerFailure + ").\n");
-    else
-        line(VerdictLine(result.same));
+    else line(VerdictLine(result.same));
     // Where outputs differ says nothing when the contestant did not finish.
     if (options_.Explains() && !result.same && result.contestant.kind == soFinished)
         for (const std::string& text : explanation) line(text);

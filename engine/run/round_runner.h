@@ -14,7 +14,7 @@ namespace platform {
 class TFileHandle;
 class TScratchDir;
 class TStopEvent;
-}
+}  // namespace platform
 
 class TKeptCases;
 
@@ -66,8 +66,7 @@ private:
     // The round's steps, in order.
     TGoes MakeInput(const TRoundCommands& commands, TFiles& files, const TLineCallback& line, TRoundResult& result);
     TGoes CheckInput(TFiles& files, const TLineCallback& line, TRoundResult& result);
-    TGoes RunStandard(const TRoundCommands& commands, TFiles& files, const TLineCallback& line,
-                      TRoundResult& result);
+    TGoes RunStandard(const TRoundCommands& commands, TFiles& files, const TLineCallback& line, TRoundResult& result);
     TGoes RunContestant(const TRoundCommands& commands, std::uint32_t timeLimitMs, TFiles& files,
                         const TLineCallback& line, TRoundResult& result);
     TGoes Judge(bool ignoreSpace, TFiles& files, const TLineCallback& line, TRoundResult& result);
@@ -79,8 +78,8 @@ private:
                                 const std::function<TStageOutcome()>& stage);
     // A stage's end: a stop, a full disk, its line (`replayedFile`: the input
     // was read from that file), the tool unable to go on.
-    TGoes Reported(TStageKind kind, TStageOutcome& outcome, const std::string* replayedFile,
-                   const TLineCallback& line, TRoundResult& result);
+    TGoes Reported(TStageKind kind, TStageOutcome& outcome, const std::string* replayedFile, const TLineCallback& line,
+                   TRoundResult& result);
     TStageLimits StageLimits(std::uint32_t timeLimitMs) const;
     TStageOutcome RunInteractive(const TRoundCommands& commands, TFiles& files, std::uint32_t timeLimitMs);
     TGoes JudgeByChecker(TFiles& files, TRoundResult& result, std::vector<std::string>& explanation);

@@ -40,21 +40,21 @@ struct TRunOptions {
 
     std::uint32_t generatorTimeLimitMs = kNoTimeLimit;
     std::uint32_t standardTimeLimitMs = kNoTimeLimit;
-    std::uint64_t memoryLimitKb = 0;      // 0: none
-    std::uint64_t outputLimitBytes = 0;   // 0: none
+    std::uint64_t memoryLimitKb = 0;     // 0: none
+    std::uint64_t outputLimitBytes = 0;  // 0: none
 
-    std::string checker;  // command line; empty: the built-in comparison
+    std::string checker;                       // command line; empty: the built-in comparison
     std::uint32_t checkerTimeLimitMs = 10000;  // wall clock
     TCompareMode compareMode = TCompareMode::Bytes;
     double floatEps = 0;
 
     // Replay: round N reads the Nth of these files in place of running the generator.
     std::vector<std::string> testInputs;
-    std::uint32_t keepMax = 100;  // failing cases kept at most: the smallest inputs
-    std::string validator;        // command line reading each input; empty: none
+    std::uint32_t keepMax = 100;                 // failing cases kept at most: the smallest inputs
+    std::string validator;                       // command line reading each input; empty: none
     std::uint32_t validatorTimeLimitMs = 10000;  // wall clock
-    std::uint32_t cpuTimeLimitMs = 0;  // the contestant's CPU time (user + system); 0: none
-    std::uint64_t stackBytes = 0;      // the three programs' stack; 0: the tool's own
+    std::uint32_t cpuTimeLimitMs = 0;            // the contestant's CPU time (user + system); 0: none
+    std::uint64_t stackBytes = 0;                // the three programs' stack; 0: the tool's own
     // Interactive problems, shrinking a failing input, the slowest input.
     std::string interactor;  // command line, run as CMD input output [answer]; empty: none
     bool shrink = false;

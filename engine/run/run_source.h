@@ -67,7 +67,7 @@ enum class TVerdict {
     Different,
     Partial,
     CheckerFailed,
-    CannotRun,  // the tool could not see the round through: no verdict at all
+    CannotRun,        // the tool could not see the round through: no verdict at all
     InvalidInput,     // the validator refused the input: the generator's fault, no verdict
     ValidatorFailed,  // the validator itself failed: no verdict
 };
@@ -75,24 +75,24 @@ enum class TVerdict {
 // How one round went, for front ends that want more than the lines.
 struct TRoundResult {
     std::uint32_t round = 0;
-    std::uint64_t seed = 0;         // the round's seed, when the generator used one
-    std::string generatorCommand;   // as run, placeholders replaced
-    std::string inputFile;          // when replayed: the file read in place of the generator
+    std::uint64_t seed = 0;        // the round's seed, when the generator used one
+    std::string generatorCommand;  // as run, placeholders replaced
+    std::string inputFile;         // when replayed: the file read in place of the generator
     TStageOutcome generator, standard, contestant;
     TVerdict verdict = TVerdict::Different;
-    bool same = false;              // verdict == Same
-    std::string checkerFailure;     // for CheckerFailed: why
-    std::string checkerMessage;     // the checker's first line of standard error
-    std::string checkerRejection;   // for Different by a checker: "wrong answer", "presentation error"
-    std::string checkerScore;       // for Partial: as the checker wrote it, or empty
-    TInputPreview input;            // of a failing round only
+    bool same = false;             // verdict == Same
+    std::string checkerFailure;    // for CheckerFailed: why
+    std::string checkerMessage;    // the checker's first line of standard error
+    std::string checkerRejection;  // for Different by a checker: "wrong answer", "presentation error"
+    std::string checkerScore;      // for Partial: as the checker wrote it, or empty
+    TInputPreview input;           // of a failing round only
     std::vector<std::string> keptFiles;
     std::vector<std::string> droppedFiles;  // a larger case's, removed to make room for this one
-    bool crowdedOut = false;        // failing, but not kept: the cases kept are all smaller
-    std::string validatorMessage;   // for InvalidInput and ValidatorFailed: its first line of standard error
-    std::string validatorFailure;   // for ValidatorFailed: why
-    std::string cannotRun;          // for CannotRun: why the run could not go on
-    bool interactive = false;       // judged by an interactor: the checker fields hold its verdict
+    bool crowdedOut = false;                // failing, but not kept: the cases kept are all smaller
+    std::string validatorMessage;           // for InvalidInput and ValidatorFailed: its first line of standard error
+    std::string validatorFailure;           // for ValidatorFailed: why
+    std::string cannotRun;                  // for CannotRun: why the run could not go on
+    bool interactive = false;               // judged by an interactor: the checker fields hold its verdict
     // The whole input, when the run asked for it (shrinking, the slowest input).
     bool inputCaptured = false;
     std::string fullInput;
@@ -102,9 +102,7 @@ struct TRoundResult {
     // The contestant's output was right and it ended normally.
     bool Passed() const { return same && contestant.kind == soFinished; }
     // Anything went wrong, the reference programs included.
-    bool Failed() const {
-        return !Passed() || generator.kind != soFinished || standard.kind != soFinished;
-    }
+    bool Failed() const { return !Passed() || generator.kind != soFinished || standard.kind != soFinished; }
 };
 
 // The report. AddLine takes one line's text; a trailing line feed is part of it.

@@ -21,8 +21,8 @@ TEST(BoundedReport, KeepsTheLastLinesAndEveryFailingBlockWithCountsBetween) {
     TBoundedReport report(4);
     for (std::uint32_t round = 1; round <= 6; ++round) AddRound(report, round, round == 2);
     report.AddLine("after\n");
-    EXPECT_EQ(Rows(report), (std::vector<std::string>{"(3 lines dropped)", "r2 a", "r2 b", "r2 c",
-                                                      "(9 lines dropped)", "r6 a", "r6 b", "r6 c", "after"}));
+    EXPECT_EQ(Rows(report), (std::vector<std::string>{"(3 lines dropped)", "r2 a", "r2 b", "r2 c", "(9 lines dropped)",
+                                                      "r6 a", "r6 b", "r6 c", "after"}));
     EXPECT_EQ(report.Dropped(), 12u);
     EXPECT_EQ(report.RowOfRound(2), 1u);
     EXPECT_EQ(report.BlockOf(2), (std::vector<std::string>{"r2 a", "r2 b", "r2 c"}));

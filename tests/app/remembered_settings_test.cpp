@@ -97,17 +97,18 @@ TEST(RememberedSettings, NotRememberingForgetsAndGivesTheDefaults) {
 TEST(RememberedSettings, ValuesThatCannotBeReadKeepTheirDefaults) {
     TMapStore store;
     std::string notice;
-    store.values = {{"RememberSettings", "true"},      {"Fields/IgnoreSpace", "yes"},
-                    {"Run/MemoryLimitMb", "12abc"},    {"Run/CompareMode", "fuzzy"},
-                    {"Fields/SaveResult", "true"},     {"Run/KeepFailingRounds", "true"},
+    store.values = {{"RememberSettings", "true"},        {"Fields/IgnoreSpace", "yes"},
+                    {"Run/MemoryLimitMb", "12abc"},      {"Run/CompareMode", "fuzzy"},
+                    {"Fields/SaveResult", "true"},       {"Run/KeepFailingRounds", "true"},
                     {"Fields/StandardProgram", "./std"}, {"Run/StackLimit", "-5"},
-                    {"Run/ShrinkTimeSeconds", "0"},    {"Run/CpuTimeLimitMs", "-1"}};
+                    {"Run/ShrinkTimeSeconds", "0"},      {"Run/CpuTimeLimitMs", "-1"}};
     const TWindowState loaded = LoadSettings(store, &notice);
     EXPECT_TRUE(loaded.rememberSettings);
     EXPECT_EQ(loaded.fields.standard, "./std");
-    EXPECT_EQ(notice, "Remembered settings the menu would refuse were left out: Fields/IgnoreSpace=yes, "
-                      "Run/CompareMode=fuzzy, Run/MemoryLimitMb=12abc, Run/ShrinkTimeSeconds=0, Run/StackLimit=-5, "
-                      "Run/CpuTimeLimitMs=-1.");
+    EXPECT_EQ(notice,
+              "Remembered settings the menu would refuse were left out: Fields/IgnoreSpace=yes, "
+              "Run/CompareMode=fuzzy, Run/MemoryLimitMb=12abc, Run/ShrinkTimeSeconds=0, Run/StackLimit=-5, "
+              "Run/CpuTimeLimitMs=-1.");
     EXPECT_FALSE(loaded.fields.ignoreSpace);
     EXPECT_EQ(loaded.options.memoryLimitMb, 0u);
     EXPECT_EQ(loaded.options.compareMode, TCompareMode::Bytes);
@@ -126,18 +127,28 @@ TEST(RememberedSettings, AValueItsMenuItemWouldRefuseIsDroppedAndNamed) {
         bool refused;
     };
     const std::string cpuMax = std::to_string(kMaxCpuTimeLimitMs), shrinkMax = std::to_string(kMaxShrinkTimeSeconds);
-    const std::string cpuPast = std::to_string(kMaxCpuTimeLimitMs + 1), shrinkPast = std::to_string(kMaxShrinkTimeSeconds + 1);
+    const std::string cpuPast = std::to_string(kMaxCpuTimeLimitMs + 1),
+                      shrinkPast = std::to_string(kMaxShrinkTimeSeconds + 1);
     const TCase cases[] = {
         // Compare Numbers Within: inf or NaN would call every pair of numbers the same.
-        {"Run/FloatEps", "inf", true},          {"Run/FloatEps", "nan", true},
-        {"Run/FloatEps", "-0.5", true},         {"Run/FloatEps", "1e300", true},
-        {"Run/FloatEps", "0", false},           {"Run/FloatEps", "1e-09", false},
-        {"Run/MemoryLimitMb", "4294967296", true}, {"Run/MemoryLimitMb", "2147483647", false},
-        {"Run/OutputLimitMb", "99999999999", true}, {"Run/OutputLimitMb", "0", false},
-        {"Run/ShrinkTimeSeconds", shrinkPast.c_str(), true}, {"Run/ShrinkTimeSeconds", shrinkMax.c_str(), false},
-        {"Run/CpuTimeLimitMs", cpuPast.c_str(), true},       {"Run/CpuTimeLimitMs", cpuMax.c_str(), false},
-        {"Run/StackLimit", "0", true},          {"Run/StackLimit", "unlimited", false},
-        {"Run/GeneratorTimeLimitMs", "4294967296", true}, {"Run/GeneratorTimeLimitMs", "4294967295", false},
+        {"Run/FloatEps", "inf", true},
+        {"Run/FloatEps", "nan", true},
+        {"Run/FloatEps", "-0.5", true},
+        {"Run/FloatEps", "1e300", true},
+        {"Run/FloatEps", "0", false},
+        {"Run/FloatEps", "1e-09", false},
+        {"Run/MemoryLimitMb", "4294967296", true},
+        {"Run/MemoryLimitMb", "2147483647", false},
+        {"Run/OutputLimitMb", "99999999999", true},
+        {"Run/OutputLimitMb", "0", false},
+        {"Run/ShrinkTimeSeconds", shrinkPast.c_str(), true},
+        {"Run/ShrinkTimeSeconds", shrinkMax.c_str(), false},
+        {"Run/CpuTimeLimitMs", cpuPast.c_str(), true},
+        {"Run/CpuTimeLimitMs", cpuMax.c_str(), false},
+        {"Run/StackLimit", "0", true},
+        {"Run/StackLimit", "unlimited", false},
+        {"Run/GeneratorTimeLimitMs", "4294967296", true},
+        {"Run/GeneratorTimeLimitMs", "4294967295", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -193,8 +204,9 @@ TEST(RememberedSettings, SettingsThatCannotBeWrittenAreSaidSo) {
               "The settings could not be saved: cannot write /ro/tavro-compare.conf.");
     TWindowState off = EverythingChanged();
     off.rememberSettings = false;
-    EXPECT_EQ(SaveSettings(store, off), "The remembered settings could not be forgotten: cannot write "
-                                        "/ro/tavro-compare.conf.");
+    EXPECT_EQ(SaveSettings(store, off),
+              "The remembered settings could not be forgotten: cannot write "
+              "/ro/tavro-compare.conf.");
     store.flushError.clear();
     EXPECT_EQ(SaveSettings(store, EverythingChanged()), "");
 }
@@ -209,7 +221,8 @@ TEST(RememberedSettings, AKeepFolderThatIsGoneIsAskedForAgainAndNeverMade) {
     const TWindowState loaded = LoadSettings(store, &notice);
     EXPECT_FALSE(loaded.options.keepFailingRounds);
     EXPECT_EQ(loaded.options.keepDir, gone);  // where the folder dialog starts
-    EXPECT_EQ(notice, "The folder for Keep Failing Rounds, " + gone + ", no longer exists; tick the item to choose one.");
+    EXPECT_EQ(notice,
+              "The folder for Keep Failing Rounds, " + gone + ", no longer exists; tick the item to choose one.");
     EXPECT_FALSE(test::PathExists(ExistingFolder() + "/gone"));
 }
 

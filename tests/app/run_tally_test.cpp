@@ -100,7 +100,8 @@ TEST(RunTally, SummaryCountsEveryClassAndSaysWhereAStopCameIn) {
 TEST(RunTally, ProgressNamesTheRoundGoingOnAndTheRate) {
     TRunTally tally;
     for (int i = 0; i < 119; ++i) tally.Add(Round(soFinished, i >= 3));
-    EXPECT_EQ(ProgressLine(tally, 1, 500, std::chrono::seconds(2)), "Round 120 of 500, 59.5 rounds/s, 3 failures so far");
+    EXPECT_EQ(ProgressLine(tally, 1, 500, std::chrono::seconds(2)),
+              "Round 120 of 500, 59.5 rounds/s, 3 failures so far");
     EXPECT_EQ(ProgressLine(TRunTally{}, 1, 4294967295u, std::chrono::seconds(0)),
               "Round 1 of 4294967295, 0.0 rounds/s, 0 failures so far");
     TRunTally done;

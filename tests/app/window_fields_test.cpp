@@ -60,7 +60,8 @@ TEST(WindowFields, CombinationsTavroRefusesAreRefusedInTheMenusWords) {
     };
     const std::string byInteractor = " cannot be used together: the interactor gives the verdict";
     const TCase cases[] = {
-        {[](TRunMenuOptions& o) { o.interactor = "./i", o.checker = "./check"; }, "Interactor and Checker" + byInteractor},
+        {[](TRunMenuOptions& o) { o.interactor = "./i", o.checker = "./check"; },
+         "Interactor and Checker" + byInteractor},
         {[](TRunMenuOptions& o) { o.interactor = "./i", o.compareMode = TCompareMode::Tokens; },
          "Interactor and Compare Tokens" + byInteractor},
         {[](TRunMenuOptions& o) { o.interactor = "./i", o.compareMode = TCompareMode::Float; },

@@ -99,7 +99,8 @@ TEST_F(WindowRunTest, RefusedFieldsThrowHereAndLeaveTheMemoAlone) {
 
     // A build that fails comes out the same way.
     state_.options.expandPlaceholders = false;
-    run_.SetCommandPreparer([](TWindowFields&, TRunMenuOptions&) { throw std::runtime_error("sol.cpp:3: error: expected ';'"); });
+    run_.SetCommandPreparer(
+        [](TWindowFields&, TRunMenuOptions&) { throw std::runtime_error("sol.cpp:3: error: expected ';'"); });
     EXPECT_THROW(run_.Start(state_), std::runtime_error);
     EXPECT_FALSE(run_.IsRunning());
     EXPECT_EQ(memo_.lines, std::deque<std::string>{"the hint"});
@@ -163,8 +164,7 @@ TEST_F(WindowRunTest, FailingRoundsAreListedKeptAndShown) {
     const std::string details = RoundDetails(first, block);
     EXPECT_NE(details.find("as run: " + Fixture("print_args") + " 1 10"), std::string::npos) << details;
     EXPECT_NE(details.find("Input (" + (dir_ / "kept/round-1.in") + "):\n1\n10\n"), std::string::npos) << details;
-    EXPECT_NE(details.find("Standard Program's output (" + (dir_ / "kept/round-1.ans") + "):\n11\n"),
-              std::string::npos)
+    EXPECT_NE(details.find("Standard Program's output (" + (dir_ / "kept/round-1.ans") + "):\n11\n"), std::string::npos)
         << details;
     EXPECT_NE(details.find("Contestant's Program's output (" + (dir_ / "kept/round-1.out") + "):\n11\n"),
               std::string::npos)

@@ -14,11 +14,18 @@ namespace {
 TEST(OptionSuggestionTest, TheNearestOptionIsOnlyOneThatIsNearEnough) {
     const std::vector<std::string> known = {"gen", "std", "sol", "rounds", "seed", "time-limit", "jobs"};
     const std::pair<const char*, const char*> cases[] = {
-        {"--round", "rounds"},        {"--round=5", "rounds"},  {"--ROUNDS", "rounds"},
-        {"--time-limt", "time-limit"}, {"--seeed", "seed"},       {"-rounds", "rounds"},
-        {"--jbos", "jobs"},           // two edits
-        {"--x", ""},                  {"--roundsxyz", ""},      {"--", ""},
-        {"5", ""},                    {"rounds", ""},           // not an option at all
+        {"--round", "rounds"},
+        {"--round=5", "rounds"},
+        {"--ROUNDS", "rounds"},
+        {"--time-limt", "time-limit"},
+        {"--seeed", "seed"},
+        {"-rounds", "rounds"},
+        {"--jbos", "jobs"},  // two edits
+        {"--x", ""},
+        {"--roundsxyz", ""},
+        {"--", ""},
+        {"5", ""},
+        {"rounds", ""},  // not an option at all
     };
     for (const auto& [word, nearest] : cases) EXPECT_EQ(NearestOption(word, known), nearest) << word;
     EXPECT_EQ(EditDistance("kitten", "sitting"), 3u);

@@ -14,14 +14,19 @@ TEST(RoundJson, BytesThatAreNotUtf8ShowAsHexAndWellFormedTextStaysAsItIs) {
         {"plain ascii", "plain ascii"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
         {"\xef\xbf\xbf\xf4\x8f\xbf\xbf", "\xef\xbf\xbf\xf4\x8f\xbf\xbf"},  // U+FFFF, U+10FFFF
-        {"a\xff" "b", "a\\xffb"},
-        {"\xc3", "\\xc3"},                          // cut short at the end
-        {"\xc3" "A", "\\xc3" "A"},                  // cut short before ASCII
-        {"\xc0\xaf", "\\xc0\\xaf"},                 // overlong '/'
-        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},        // overlong, three bytes
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},        // a surrogate, U+D800
+        {"a\xff"
+         "b",
+         "a\\xffb"},
+        {"\xc3", "\\xc3"},  // cut short at the end
+        {"\xc3"
+         "A",
+         "\\xc3"
+         "A"},                                         // cut short before ASCII
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // overlong '/'
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},           // overlong, three bytes
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate, U+D800
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
-        {"\x80", "\\x80"},                          // a lone continuation byte
+        {"\x80", "\\x80"},                             // a lone continuation byte
         {"\xe2\x82", "\\xe2\\x82"},
         {"\xe2\x82\xac\xe2", "\xe2\x82\xac\\xe2"},
     };
@@ -39,10 +44,11 @@ TEST(RoundJson, FieldsKeepTheirOrderAndEveryStringIsValidJson) {
     replayed.contestant.exitCode = 139;
     replayed.keptFiles = {"kept/round-2.in"};
     replayed.crowdedOut = true;
-    EXPECT_EQ(RoundJson(replayed, false),
-              R"({"round":2,"input_file":"cases/b.in","standard":{"outcome":"finished","user_ms":0,"peak_memory_kb":0},)"
-              R"("contestant":{"outcome":"runtime error","exit_code":139,"peak_memory_kb":0},"verdict":"different",)"
-              R"("kept":["kept/round-2.in"],"crowded_out":true})");
+    EXPECT_EQ(
+        RoundJson(replayed, false),
+        R"({"round":2,"input_file":"cases/b.in","standard":{"outcome":"finished","user_ms":0,"peak_memory_kb":0},)"
+        R"("contestant":{"outcome":"runtime error","exit_code":139,"peak_memory_kb":0},"verdict":"different",)"
+        R"("kept":["kept/round-2.in"],"crowded_out":true})");
 
     TRoundResult hostile;
     hostile.round = 7;

@@ -20,9 +20,13 @@ using nlohmann::json;
 // Rounds of at least 20 ms whose inputs repeat: one number from 1 to 9, the
 // contestant wrong on the odd ones.
 std::vector<std::string> RangeArgs(const std::string& campaign, const std::string& rounds) {
-    return {"--gen",    test::Fixture("print_args") + " {1..9}", "--std", test::Fixture("sleep_ms") + " 20",
-            "--sol",    test::Fixture("sum_wrong"),               "--seed", "42",
-            "--rounds", rounds,                                   "--quiet", "--campaign", campaign};
+    return {"--gen",    test::Fixture("print_args") + " {1..9}",
+            "--std",    test::Fixture("sleep_ms") + " 20",
+            "--sol",    test::Fixture("sum_wrong"),
+            "--seed",   "42",
+            "--rounds", rounds,
+            "--quiet",  "--campaign",
+            campaign};
 }
 
 json Summary(const test::TTavroRunner& tavro, const std::string& campaign) {
@@ -49,9 +53,9 @@ TEST(TavroCampaignTest, ARangeKilledAndStartedAgainGoesOnAndAddsNothingTwice) {
     test::TTavroRunner tavro;
     const std::string campaign = tavro.Dir() / "campaign";
     // What the same rounds give with no campaign.
-    test::TCliResult plain = tavro.Run({"--gen", test::Fixture("print_args") + " {1..9}", "--std",
-                                        test::Fixture("sleep_ms") + " 20", "--sol", test::Fixture("sum_wrong"),
-                                        "--seed", "42", "--rounds", "300", "--quiet"});
+    test::TCliResult plain =
+        tavro.Run({"--gen", test::Fixture("print_args") + " {1..9}", "--std", test::Fixture("sleep_ms") + " 20",
+                   "--sol", test::Fixture("sum_wrong"), "--seed", "42", "--rounds", "300", "--quiet"});
     std::smatch m;
     ASSERT_TRUE(std::regex_search(plain.out, m, std::regex(R"(300 rounds: (\d+) same, (\d+) different)"))) << plain.out;
     const unsigned different = std::stoul(m[2]);

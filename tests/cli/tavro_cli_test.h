@@ -16,8 +16,8 @@ protected:
     platform::TChildProcess Start(const std::vector<std::string>& args) { return tavro.Start(args); }
     test::TCliResult Run(const std::vector<std::string>& args) { return tavro.Run(args); }
     std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--gen", test::Fixture("print_args") + " 1 2", "--std", test::Fixture("sum"),
-                                         "--sol", contestant};
+        std::vector<std::string> args = {
+            "--gen", test::Fixture("print_args") + " 1 2", "--std", test::Fixture("sum"), "--sol", contestant};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }

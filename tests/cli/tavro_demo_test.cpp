@@ -17,7 +17,8 @@ TEST(TavroDemoTest, TheBugIsFoundAtTheFirstFailureAndItsCaseKept) {
                                     "--rounds", "300", "--seed", "42", "--stop-on-failure", "--keep", "kept"});
     EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(\nStopped at the first failure, round (\d+): the outputs are different\.\n$)")))
+    ASSERT_TRUE(std::regex_search(
+        r.out, m, std::regex(R"(\nStopped at the first failure, round (\d+): the outputs are different\.\n$)")))
         << r.out;
     const std::string round = m[1];
     // Every round before it passed, and none after it started.
@@ -26,8 +27,9 @@ TEST(TavroDemoTest, TheBugIsFoundAtTheFirstFailureAndItsCaseKept) {
     EXPECT_EQ(r.out.find(different), r.out.rfind(different)) << r.out;
     EXPECT_GT(r.out.find(different), r.out.find("#" + round + ":\n")) << r.out;
     const std::string stem = tavro.Dir() / ("kept/round-" + round);
-    EXPECT_NE(r.out.find("Kept: kept/round-" + round + ".in kept/round-" + round + ".ans kept/round-" + round + ".out\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Kept: kept/round-" + round + ".in kept/round-" + round + ".ans kept/round-" + round + ".out\n"),
+        std::string::npos)
         << r.out;
     // The kept input is the failing kind: all of its numbers negative.
     const std::string input = test::ReadFile(stem + ".in");

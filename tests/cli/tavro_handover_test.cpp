@@ -27,48 +27,76 @@ TEST_F(TavroHandoverTest, EveryWayOfFailingIsSaidInWordsAfterTheUnchangedSevenLi
     };
     const std::string testlib = Fixture("testlib_checker");
     const TCase cases[] = {
-        {"print_args 1 2", "sum_wrong", {}, "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
+        {"print_args 1 2",
+         "sum_wrong",
+         {},
+         "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
          R"(wrong answer)"},
-        {"print_args 1", "sleep_ms 3000", {"--time-limit", "100"},
+        {"print_args 1",
+         "sleep_ms 3000",
+         {"--time-limit", "100"},
          "Executing Contestant's Program: Time limit exceeded.\nCompare result: Two programs output are different.\n",
          R"(time limit exceeded: stopped after \d+ ms \(limit 100 ms; \d+ ms of CPU time\))"},
-        {"print_args 1", "crash", {},
+        {"print_args 1",
+         "crash",
+         {},
          "Executing Contestant's Program: Runtime error at139.\nCompare result: Two programs output are different.\n",
          R"(runtime error: killed by SIGSEGV \(segmentation fault; a stack overflow\?\))"},
-        {"print_args 1", "exit_with 3", {},
+        {"print_args 1",
+         "exit_with 3",
+         {},
          "Executing Contestant's Program: Runtime error at3.\nCompare result: Two programs output are the same.\n",
          R"(runtime error: exit code 3)"},
-        {"print_args 1", "memory_hog 300", {"--memory-limit", "64", "--time-limit", "-1"},
+        {"print_args 1",
+         "memory_hog 300",
+         {"--memory-limit", "64", "--time-limit", "-1"},
          "Executing Contestant's Program: Memory limit exceeded.\nCompare result: Two programs output are different.\n",
          R"(memory limit exceeded: peak \d+(\.\d)? MB, limit 64 MB)"},
-        {"print_args 1", "write_bytes 3000000", {"--output-limit", "1"},
+        {"print_args 1",
+         "write_bytes 3000000",
+         {"--output-limit", "1"},
          "Executing Contestant's Program: Output limit exceeded.\nCompare result: Two programs output are different.\n",
          R"(output limit exceeded: more than 1 MB written)"},
-        {"print_args 1 'wrong answer 1st numbers differ'", "sum", {"--checker", testlib},
+        {"print_args 1 'wrong answer 1st numbers differ'",
+         "sum",
+         {"--checker", testlib},
          "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
          R"(rejected by the checker \(wrong answer\): wrong answer 1st numbers differ)"},
-        {"print_args 2 'wrong output format Extra tokens'", "sum", {"--checker", testlib},
+        {"print_args 2 'wrong output format Extra tokens'",
+         "sum",
+         {"--checker", testlib},
          "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
          R"(rejected by the checker \(presentation error\): wrong output format Extra tokens)"},
-        {"print_args 7 'points 0.25 half right'", "sum", {"--checker", testlib},
+        {"print_args 7 'points 0.25 half right'",
+         "sum",
+         {"--checker", testlib},
          "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
          R"(partially accepted by the checker, score 0.25: points 0.25 half right)"},
-        {"print_args 7 'points points_info=x'", "sum", {"--checker", testlib},
+        {"print_args 7 'points points_info=x'",
+         "sum",
+         {"--checker", testlib},
          "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
          R"(partially accepted by the checker, score not given: points points_info=x)"},
-        {"print_args 8 'unexpected eof Unexpected end of file - int32 expected'", "sum", {"--checker", testlib},
+        {"print_args 8 'unexpected eof Unexpected end of file - int32 expected'",
+         "sum",
+         {"--checker", testlib},
          "Executing Contestant's Program: #ms.\nCompare result: Two programs output are different.\n",
          R"(rejected by the checker \(unexpected end of the contestant's output\): unexpected eof Unexpected end of file - int32 expected)"},
-        {"print_args 3 'FAIL answer file broken'", "sum", {"--checker", testlib},
-         "Executing Contestant's Program: #ms.\nCompare result: Checker failed (exit code 3, the checker's own failure).\n",
+        {"print_args 3 'FAIL answer file broken'",
+         "sum",
+         {"--checker", testlib},
+         "Executing Contestant's Program: #ms.\nCompare result: Checker failed (exit code 3, the checker's own "
+         "failure).\n",
          R"(the checker failed \(exit code 3, the checker's own failure\), so there is no verdict)"},
-        {"exit_with 4", "sum", {},
+        {"exit_with 4",
+         "sum",
+         {},
          "Executing Contestant's Program: #ms.\nCompare result: Two programs output are the same.\n",
          R"(the data generator failed: runtime error: exit code 4)"},
     };
     for (const TCase& c : cases) {
-        std::vector<std::string> args = {"--gen", Fixture(c.gen), "--std", Fixture("sum"), "--sol", Fixture(c.sol),
-                                         "--explain"};
+        std::vector<std::string> args = {"--gen", Fixture(c.gen), "--std",    Fixture("sum"),
+                                         "--sol", Fixture(c.sol), "--explain"};
         args.insert(args.end(), c.more.begin(), c.more.end());
         test::TCliResult r = Run(args);
         EXPECT_EQ(r.exitCode, 1u) << c.sol;
@@ -114,8 +142,9 @@ TEST_F(TavroHandoverTest, TheSummaryCountsEachRoundAsWhatHappenedToIt) {
 }
 
 TEST_F(TavroHandoverTest, ALargeInputIsGivenBySizeAndWhereItIsKept) {
-    const std::vector<std::string> args = {"--gen", Fixture("write_bytes") + " 5000", "--std", Fixture("count_stdin"),
-                                           "--sol", Fixture("sum"), "--explain"};
+    const std::vector<std::string> args = {
+        "--gen",    Fixture("write_bytes") + " 5000", "--std", Fixture("count_stdin"), "--sol", Fixture("sum"),
+        "--explain"};
     test::TCliResult r = Run(args);
     EXPECT_NE(r.out.find("\nInput: 1 line, 5000 bytes (not kept; --keep DIR keeps it).\n"), std::string::npos) << r.out;
     std::vector<std::string> kept = args;

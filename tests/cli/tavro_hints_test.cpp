@@ -30,8 +30,8 @@ TEST_F(TavroCliTest, AGeneratorRepeatingItsInputGetsOneHintAndTheSameVerdicts) {
         EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("of the first 20 rounds"), std::string::npos) << r.err;
         // The hint is about the generator, not the solutions: a failing run gets it too.
-        test::TCliResult failing = Run(
-            {"--gen", generator, "--std", Fixture("sum"), "--sol", Fixture("crash"), "--rounds", "25", "--quiet"});
+        test::TCliResult failing =
+            Run({"--gen", generator, "--std", Fixture("sum"), "--sol", Fixture("crash"), "--rounds", "25", "--quiet"});
         EXPECT_EQ(failing.exitCode, 1u);
         EXPECT_EQ(Count(failing.err, "tavro: hint: "), 1u) << failing.err;
     }

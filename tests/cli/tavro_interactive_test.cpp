@@ -18,9 +18,10 @@ protected:
     // One round on the input "N X", the guesser and the interactor in the given modes.
     test::TCliResult Round(const std::string& input, const std::string& guesser, const std::string& interactor,
                            std::vector<std::string> more = {}) const {
-        std::vector<std::string> args = {"--gen", Fixture("print_args") + " '" + input + "'", "--sol",
-                                         Fixture("guesser") + " " + guesser, "--interactor",
-                                         Fixture("guess_interactor") + " " + interactor, "--time-limit", "500"};
+        std::vector<std::string> args = {"--gen",        Fixture("print_args") + " '" + input + "'",
+                                         "--sol",        Fixture("guesser") + " " + guesser,
+                                         "--interactor", Fixture("guess_interactor") + " " + interactor,
+                                         "--time-limit", "500"};
         args.insert(args.end(), more.begin(), more.end());
         return tavro.Run(args);
     }
@@ -60,18 +61,22 @@ TEST_F(TavroInteractiveTest, TheVerdictIsTheInteractorsAndTheContestantsOwnEndCo
         {"100 5", "quit", "ok", 1, "Executing Contestant's Program: #ms.\nInteractor verdict: wrong answer.\n",
          R"(rejected by the interactor \(wrong answer\): wrong answer unexpected end of the contestant's output)"},
         // Killed writing to an interactor that had given its verdict: the verdict stands.
-        {"100 5", "flood", "ok", 1, "Executing Contestant's Program: Runtime error at141.\nInteractor verdict: wrong answer.\n",
+        {"100 5", "flood", "ok", 1,
+         "Executing Contestant's Program: Runtime error at141.\nInteractor verdict: wrong answer.\n",
          R"(rejected by the interactor \(wrong answer\): wrong answer too many questions; the contestant's program was then killed writing to the ended interactor)"},
         // An interactor that gives up leaves the contestant without its input:
         // the contestant's end still comes first.
-        {"100 5", "right", "quit", 1, "Executing Contestant's Program: Runtime error at1.\nInteractor verdict: wrong answer.\n",
+        {"100 5", "right", "quit", 1,
+         "Executing Contestant's Program: Runtime error at1.\nInteractor verdict: wrong answer.\n",
          R"(runtime error: exit code 1)"},
         // The interactor's own failure is never the contestant's.
         {"100 5", "right", "fail", 1,
-         "Executing Contestant's Program: Runtime error at1.\nInteractor failed (exit code 3, the interactor's own failure).\n",
+         "Executing Contestant's Program: Runtime error at1.\nInteractor failed (exit code 3, the interactor's own "
+         "failure).\n",
          R"(the interactor failed \(exit code 3, the interactor's own failure\), so there is no verdict; the contestant's program: runtime error: exit code 1)"},
         {"100 5", "right", "crash", 1,
-         "Executing Contestant's Program: Runtime error at1.\nInteractor failed (killed by SIGSEGV (segmentation fault; a stack overflow?)).\n",
+         "Executing Contestant's Program: Runtime error at1.\nInteractor failed (killed by SIGSEGV (segmentation "
+         "fault; a stack overflow?)).\n",
          R"(the interactor failed \(killed by SIGSEGV \(segmentation fault; a stack overflow\?\)\), so there is no verdict[^\n]*)"},
     };
     for (const TCase& c : cases) {
@@ -80,12 +85,14 @@ TEST_F(TavroInteractiveTest, TheVerdictIsTheInteractorsAndTheContestantsOwnEndCo
         EXPECT_EQ(r.exitCode, c.exitCode) << c.guesser << "/" << c.interactor << "\n" << out << r.err;
         // Seven lines a round, the standard program's saying there is none.
         EXPECT_NE(out.find("Executing Standard Program: none given.\n" + c.lines), std::string::npos)
-            << c.guesser << "/" << c.interactor << "\n" << out;
+            << c.guesser << "/" << c.interactor << "\n"
+            << out;
         if (c.words.empty()) {
             EXPECT_EQ(out.find("Failure in round"), std::string::npos) << out;
         } else {
             EXPECT_TRUE(std::regex_search(out, std::regex("\\nFailure in round 1: " + c.words + "\\.\\n")))
-                << c.guesser << "/" << c.interactor << "\n" << out;
+                << c.guesser << "/" << c.interactor << "\n"
+                << out;
         }
     }
 }
@@ -117,9 +124,11 @@ TEST_F(TavroInteractiveTest, KeepHoldsTheInputTheAnswerAndTheInteractionLog) {
 
 TEST_F(TavroInteractiveTest, ManyWorkersReportAsOneAndJsonAndStopOnFailureWork) {
     auto args = [](std::vector<std::string> more) {
-        std::vector<std::string> a = {"--gen", Fixture("print_args") + " '100 {90..100}'", "--sol",
-                                      Fixture("guesser") + " high", "--interactor",
-                                      Fixture("guess_interactor") + " ok", "--rounds", "30", "--seed", "11"};
+        std::vector<std::string> a = {"--gen",        Fixture("print_args") + " '100 {90..100}'",
+                                      "--sol",        Fixture("guesser") + " high",
+                                      "--interactor", Fixture("guess_interactor") + " ok",
+                                      "--rounds",     "30",
+                                      "--seed",       "11"};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     };
@@ -151,8 +160,8 @@ TEST_F(TavroInteractiveTest, TheDemoProblemsBugsAreFoundShrunkAndTimed) {
     EXPECT_NE(r.out.find(": the interactor rejected it.\n"), std::string::npos) << r.out;
 
     // The other demo's all-negative bug, shrunk from the generator's size down.
-    r = tavro.Run({"--gen", demo + "/gen {seed} {3..6}", "--std", demo + "/brute", "--sol", demo + "/fast",
-                   "--rounds", "1000", "--seed", "42", "--shrink"});
+    r = tavro.Run({"--gen", demo + "/gen {seed} {3..6}", "--std", demo + "/brute", "--sol", demo + "/fast", "--rounds",
+                   "1000", "--seed", "42", "--shrink"});
     EXPECT_EQ(r.exitCode, 1u);
     EXPECT_NE(r.out.find("Shrunk input: "), std::string::npos) << r.out;
 

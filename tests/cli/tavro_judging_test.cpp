@@ -52,9 +52,9 @@ TEST_F(TavroJudgingTest, ReplayReadsEveryInputInNameOrderWithTheUsualReportAndEx
     test::TCliResult r = Run({"--tests", "cases", "--std", Fixture("sum"), "--sol", Fixture("sum")});
     EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
     EXPECT_EQ(test::CountLines(r.out), 21u) << r.out;
-    EXPECT_EQ(FourthLines(r.out), (std::vector<std::string>{"Reading input: cases/round-1.in.",
-                                                            "Reading input: cases/round-2.in.",
-                                                            "Reading input: cases/round-10.in."}))
+    EXPECT_EQ(FourthLines(r.out),
+              (std::vector<std::string>{"Reading input: cases/round-1.in.", "Reading input: cases/round-2.in.",
+                                        "Reading input: cases/round-10.in."}))
         << r.out;
     EXPECT_EQ(r.out.find("Data generated"), std::string::npos) << r.out;
 
@@ -62,8 +62,9 @@ TEST_F(TavroJudgingTest, ReplayReadsEveryInputInNameOrderWithTheUsualReportAndEx
     r = Run({"--tests", "cases", "--std", Fixture("sum"), "--sol", Fixture("sum_wrong"), "--quiet"});
     EXPECT_EQ(r.exitCode, 1u) << r.out;
     EXPECT_NE(r.out.find("3 rounds: 2 same, 1 different; first failure in round 3\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Failure in round 3: wrong answer.\nInput file: cases/round-10.in\nInput (1 line, 2 bytes):\n5\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Failure in round 3: wrong answer.\nInput file: cases/round-10.in\nInput (1 line, 2 bytes):\n5\n"),
+        std::string::npos)
         << r.out;
     // Its re-run line runs that one input again.
     const std::size_t at = r.out.find("Re-run it: ");
@@ -106,7 +107,8 @@ TEST_F(TavroJudgingTest, AKeptFolderIsReplayedAfterTheFix) {
     for (std::size_t at = 0; (at = r.out.find("Failure in round", at)) != std::string::npos; ++at) ++failures;
     ASSERT_GT(failures, 0u);
     // Still failing before the fix, passing after it, one round per kept case.
-    test::TCliResult before = Run({"--tests", "kept", "--std", Fixture("sum"), "--sol", Fixture("sum_wrong"), "--quiet"});
+    test::TCliResult before =
+        Run({"--tests", "kept", "--std", Fixture("sum"), "--sol", Fixture("sum_wrong"), "--quiet"});
     EXPECT_EQ(before.exitCode, 1u);
     EXPECT_NE(before.out.find(std::to_string(failures) + " rounds: 0 same, " + std::to_string(failures) + " different"),
               std::string::npos)
@@ -153,10 +155,11 @@ TEST_F(TavroJudgingTest, KeepMaxKeepsTheSmallestInputsAndRemovesOnlyWhatItReplac
                             "\"kept/round-1.in\",\"kept/round-1.ans\",\"kept/round-1.out\"]}"),
               std::string::npos)
         << json.out;
-    EXPECT_NE(json.out.find("\"round\":5,\"input_file\":\"cases/e.in\"") , std::string::npos);
+    EXPECT_NE(json.out.find("\"round\":5,\"input_file\":\"cases/e.in\""), std::string::npos);
     EXPECT_NE(json.out.find("\"crowded_out\":true}"), std::string::npos) << json.out;
 
-    test::TCliResult alone = Run({"--tests", "cases", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--keep-max", "3"});
+    test::TCliResult alone =
+        Run({"--tests", "cases", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--keep-max", "3"});
     EXPECT_EQ(alone.exitCode, 2u);
     EXPECT_NE(alone.err.find("--keep-max needs --keep DIR"), std::string::npos) << alone.err;
 }
@@ -167,14 +170,15 @@ TEST_F(TavroJudgingTest, AnInputTheValidatorRefusesIsTheGeneratorsFaultAndNoVerd
     test::TCliResult r = Run({"--gen", Fixture("print_args") + " 3 9", "--std", Fixture("sum"), "--sol",
                               Fixture("crash"), "--validator", validator, "--keep", "kept", "--quiet"});
     EXPECT_EQ(r.exitCode, 1u);
-    EXPECT_NE(test::WithoutTimes(r.out).find(
-                  "Executing Data generated Program: #ms.\n"
-                  "Executing Standard Program: Not run (invalid input).\n"
-                  "Executing Contestant's Program: Not run (invalid input).\n"
-                  "Compare result: No verdict: the generator wrote an invalid input: FAIL Integer 9 violates the "
-                  "range [1, 5].\nKept: kept/round-1.in\n"
-                  "Failure in round 1: the generator wrote an invalid input: FAIL Integer 9 violates the range [1, 5].\n"),
-              std::string::npos)
+    EXPECT_NE(
+        test::WithoutTimes(r.out).find(
+            "Executing Data generated Program: #ms.\n"
+            "Executing Standard Program: Not run (invalid input).\n"
+            "Executing Contestant's Program: Not run (invalid input).\n"
+            "Compare result: No verdict: the generator wrote an invalid input: FAIL Integer 9 violates the "
+            "range [1, 5].\nKept: kept/round-1.in\n"
+            "Failure in round 1: the generator wrote an invalid input: FAIL Integer 9 violates the range [1, 5].\n"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("1 round: 0 same, 0 different, 1 invalid input; first failure in round 1\n"),
               std::string::npos)
@@ -238,8 +242,8 @@ TEST_F(TavroJudgingTest, StackLimitLetsDeepRecursionPassInAllThreePrograms) {
     const std::string deep = Fixture("deep_recursion") + " 60000";
     // The wall clock is generous: touching 60 MB of stack is slow on a busy machine, and
     // the stack, not the time, is what this judges.
-    const std::vector<std::string> args = {"--gen", deep, "--std", deep, "--sol", deep, "--explain",
-                                           "--time-limit", "20000"};
+    const std::vector<std::string> args = {"--gen", deep,        "--std",        deep,   "--sol",
+                                           deep,    "--explain", "--time-limit", "20000"};
     test::TCliResult without = Run(args);
     EXPECT_EQ(without.exitCode, 1u);
     EXPECT_NE(without.out.find("Executing Data generated Program: Runtime error at139.\n"), std::string::npos)
@@ -268,21 +272,25 @@ TEST_F(TavroJudgingTest, CpuTimeLimitCountsUserAndSystemTimeAndTheClockDefaultsT
     };
     const TCase cases[] = {
         // Spent in the kernel: counted, though its user time is next to nothing.
-        {"system_burn_ms 600", {"--cpu-time-limit", "300", "--time-limit", "10000"},
+        {"system_burn_ms 600",
+         {"--cpu-time-limit", "300", "--time-limit", "10000"},
          R"(time limit exceeded: \d+ ms of CPU time \(limit 300 ms of CPU time; \d+ ms of wall-clock time\))"},
         {"system_burn_ms 600", {"--time-limit", "10000"}, ""},
         // Ended by itself below the system's whole-second backstop, but over the limit.
-        {"burn_ms 700", {"--cpu-time-limit", "400", "--time-limit", "10000"},
+        {"burn_ms 700",
+         {"--cpu-time-limit", "400", "--time-limit", "10000"},
          R"(time limit exceeded: \d+ ms of CPU time \(limit 400 ms of CPU time; \d+ ms of wall-clock time\))"},
         {"burn_ms 100", {"--cpu-time-limit", "1000"}, ""},
         // Waiting costs no CPU; the clock's limit is twice the CPU limit unless given.
         {"sleep_ms 600", {"--cpu-time-limit", "500"}, ""},
-        {"sleep_ms 3000", {"--cpu-time-limit", "500"},
+        {"sleep_ms 3000",
+         {"--cpu-time-limit", "500"},
          R"(time limit exceeded: stopped after \d+ ms \(limit 1000 ms; \d+ ms of CPU time\))"},
     };
     for (const TCase& c : cases) {
-        std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1", "--std", Fixture("burn_ms") + " 0",
-                                         "--sol", Fixture(c.sol), "--explain"};
+        std::vector<std::string> args = {
+            "--gen",    Fixture("print_args") + " 1", "--std", Fixture("burn_ms") + " 0", "--sol", Fixture(c.sol),
+            "--explain"};
         args.insert(args.end(), c.limits.begin(), c.limits.end());
         test::TCliResult r = Run(args);
         SCOPED_TRACE(c.sol + " " + c.limits[1]);
@@ -294,10 +302,11 @@ TEST_F(TavroJudgingTest, CpuTimeLimitCountsUserAndSystemTimeAndTheClockDefaultsT
         EXPECT_NE(r.out.find("Executing Contestant's Program: Time limit exceeded.\n"), std::string::npos) << r.out;
         EXPECT_TRUE(std::regex_search(r.out, std::regex("Failure in round 1: " + c.words + "\\.\\n"))) << r.out;
     }
-    test::TCliResult json = Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol",
-                                 Fixture("burn_ms") + " 700", "--cpu-time-limit", "300", "--time-limit", "10000",
-                                 "--json"});
-    EXPECT_TRUE(std::regex_search(json.out, std::regex(R"("contestant":\{"outcome":"time limit exceeded","cpu_ms":\d+,"wall_ms":\d+)")))
+    test::TCliResult json =
+        Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol", Fixture("burn_ms") + " 700",
+             "--cpu-time-limit", "300", "--time-limit", "10000", "--json"});
+    EXPECT_TRUE(std::regex_search(
+        json.out, std::regex(R"("contestant":\{"outcome":"time limit exceeded","cpu_ms":\d+,"wall_ms":\d+)")))
         << json.out;
 }
 

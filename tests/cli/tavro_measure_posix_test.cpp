@@ -12,9 +12,9 @@ using test::Fixture;
 // round 1 with the limit named, and leave no scratch folder behind.
 TEST(TavroMeasureTest, MoreJobsThanTheDescriptorsAllowAreRefusedBeforeRoundOne) {
     test::TTavroRunner tavro;
-    const test::TCliResult r = tavro.RunShell("ulimit -n 64 && exec '" + std::string(TAVRO_CLI) + "' --gen '" +
-                                              Fixture("print_args") + " 1' --std '" + Fixture("sum") + "' --sol '" +
-                                              Fixture("sum") + "' --rounds 300 --jobs 256");
+    const test::TCliResult r =
+        tavro.RunShell("ulimit -n 64 && exec '" + std::string(TAVRO_CLI) + "' --gen '" + Fixture("print_args") +
+                       " 1' --std '" + Fixture("sum") + "' --sol '" + Fixture("sum") + "' --rounds 300 --jobs 256");
     EXPECT_EQ(r.exitCode, 2u) << r.out << r.err;
     EXPECT_NE(r.err.find("open files, and the tool may open 64 (the open-file limit, ulimit -n)"), std::string::npos)
         << r.err;

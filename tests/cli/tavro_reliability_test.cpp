@@ -37,8 +37,8 @@ protected:
     // Generator "1 2", the sum as standard program; `contestant` and more.
     std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {},
                                   const std::string& standard = Fixture("sum")) {
-        std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1 2", "--std", standard,
-                                         "--sol", contestant};
+        std::vector<std::string> args = {"--gen",   Fixture("print_args") + " 1 2", "--std", standard, "--sol",
+                                         contestant};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -125,15 +125,28 @@ TEST_F(TavroReliabilityTest, WhatProgramsPlantInTheScratchFolderCannotMisleadThe
     };
     const TCase cases[] = {
         {"a symbolic link left before the run", Fixture("sum"), Fixture("sum"), {}, true},
-        {"the standard program links the contestant's output to a file", Fixture("sum"),
-         Fixture("plant") + " symlink Output.txt " + victim, {}, true},
+        {"the standard program links the contestant's output to a file",
+         Fixture("sum"),
+         Fixture("plant") + " symlink Output.txt " + victim,
+         {},
+         true},
         {"a stage links the next one's output to a file",
-         Fixture("plant") + " symlink Output.txt " + victim, Fixture("sum"), {}, true},
-        {"the generator links the input to a file", Fixture("sum"), Fixture("sum"), {}, true,
+         Fixture("plant") + " symlink Output.txt " + victim,
+         Fixture("sum"),
+         {},
+         true},
+        {"the generator links the input to a file",
+         Fixture("sum"),
+         Fixture("sum"),
+         {},
+         true,
          Fixture("plant") + " symlink Input.txt " + victim},
         {"the contestant's output becomes a FIFO", Fixture("sum"), Fixture("plant") + " fifo Output.txt", {}, true},
-        {"the output becomes endless zeros, and is kept", Fixture("sum_wrong"),
-         Fixture("plant") + " symlink Output.txt /dev/zero", {"--keep", "kept"}, false},
+        {"the output becomes endless zeros, and is kept",
+         Fixture("sum_wrong"),
+         Fixture("plant") + " symlink Output.txt /dev/zero",
+         {"--keep", "kept"},
+         false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,10 +218,9 @@ TEST_F(TavroReliabilityTest, SignalsTheToolWasStartedWith) {
     test::TStartOptions nohup;
     nohup.wrapper = {Fixture("ignoring"), "1"};
     const std::string mark = Mark("nohup");
-    platform::TChildProcess run = tavro.Start(
-        Args(Fixture("ignoring") + " 0 " + Fixture("sleep_ms") + " 300 " + mark, {"--rounds", "2"},
-             Fixture("sleep_ms") + " 0"),
-        nohup);
+    platform::TChildProcess run = tavro.Start(Args(Fixture("ignoring") + " 0 " + Fixture("sleep_ms") + " 300 " + mark,
+                                                   {"--rounds", "2"}, Fixture("sleep_ms") + " 0"),
+                                              nohup);
     ASSERT_TRUE(Reached(run, mark));
     ::kill(static_cast<pid_t>(run.Id()), SIGHUP);
     test::TCliResult hungUp = tavro.Finish(run);
@@ -229,14 +241,15 @@ TEST_F(TavroReliabilityTest, AStoppedOrTracedProgramIsStillRunning) {
     for (const char* mode : {"stop", "traced"}) {
         test::TCliResult r = Run(Args(Fixture("stop_self") + " " + mode, {"--time-limit", "300"}));
         EXPECT_NE(r.out.find("Executing Contestant's Program: Time limit exceeded.\n"), std::string::npos)
-            << mode << "\n" << r.out;
+            << mode << "\n"
+            << r.out;
         EXPECT_EQ(r.exitCode, 1u);
     }
 }
 
 TEST_F(TavroReliabilityTest, ACheckerIsHeldToATimeLimitAndItsChatterToAFewKiB) {
-    test::TCliResult slow = Run(Args(Fixture("sum"), {"--checker", Fixture("sleep_ms") + " 60000",
-                                                       "--checker-time-limit", "300"}));
+    test::TCliResult slow =
+        Run(Args(Fixture("sum"), {"--checker", Fixture("sleep_ms") + " 60000", "--checker-time-limit", "300"}));
     EXPECT_NE(slow.out.find("Compare result: Checker failed (it ran past its time limit of 300 ms).\n"),
               std::string::npos)
         << slow.out;
@@ -319,8 +332,8 @@ TEST_F(TavroReliabilityTest, TheOutputLimitIsOnTheOutputFile) {
     EXPECT_EQ(talker.out.find("Output limit exceeded"), std::string::npos) << talker.out;
     EXPECT_NE(talker.out.find("Executing Contestant's Program: "), std::string::npos) << talker.out;
     // A program that ignores SIGXFSZ (25) is caught all the same.
-    test::TCliResult ignoring = Run(Args(Fixture("ignoring") + " 25 " + Fixture("write_bytes") + " 3000000",
-                                         {"--output-limit", "1"}));
+    test::TCliResult ignoring =
+        Run(Args(Fixture("ignoring") + " 25 " + Fixture("write_bytes") + " 3000000", {"--output-limit", "1"}));
     EXPECT_NE(ignoring.out.find("Executing Contestant's Program: Output limit exceeded.\n"), std::string::npos)
         << ignoring.out;
     EXPECT_EQ(ignoring.exitCode, 1u);

@@ -33,7 +33,8 @@ protected:
         std::vector<std::string> out;
         if (DIR* dir = ::opendir(path.c_str())) {
             while (const dirent* entry = ::readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") out.push_back(entry->d_name);
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                    out.push_back(entry->d_name);
             ::closedir(dir);
         }
         std::sort(out.begin(), out.end());
@@ -63,9 +64,9 @@ TEST_F(TavroReplayKeepTest, EntriesThatAreNoRegularFilesAreNamedAndNeverWaitedOn
     test::WriteFile(Path("cases/b.in"), "3 4\n");
     ASSERT_EQ(tavro.RunShell("mkfifo cases/c.in").exitCode, 0u);
     // Round 1's standard program turns b.in into a FIFO with no writer before round 2 reads it.
-    test::TCliResult r = RunWithin({"--tests", "cases", "--std", Fixture("plant") + " fifo ../cases/b.in", "--sol",
-                                    Fixture("sum")},
-                                   std::chrono::seconds(30));
+    test::TCliResult r =
+        RunWithin({"--tests", "cases", "--std", Fixture("plant") + " fifo ../cases/b.in", "--sol", Fixture("sum")},
+                  std::chrono::seconds(30));
     EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
     EXPECT_NE(r.err.find("tavro: --tests: skipped cases/c.in: not a regular file\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("tavro: --tests: skipped cases/d.in: not a regular file\n"), std::string::npos) << r.err;
@@ -102,14 +103,14 @@ TEST_F(TavroReplayKeepTest, ControlBytesInNamesAreShownEscapedAndTheJsonStaysVal
 
     // Bytes that are no UTF-8, in file names and a generator's command, are \xNN in JSON (every line is
     // parsed strictly by the runner).
-    test::TCliResult json = tavro.Run({"--tests", "cases", "--std", Fixture("sum"), "--sol", Fixture("crash"),
-                                       "--keep", "kept\xc3", "--json"});
+    test::TCliResult json = tavro.Run(
+        {"--tests", "cases", "--std", Fixture("sum"), "--sol", Fixture("crash"), "--keep", "kept\xc3", "--json"});
     EXPECT_EQ(json.exitCode, 1u) << json.err;
     EXPECT_NE(json.out.find(R"("input_file":"cases/new\nline.in")"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(R"("input_file":"cases/\\xff\\xfe.in")"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(R"("kept":["kept\\xc3/round-1.in",)"), std::string::npos) << json.out;
-    test::TCliResult generated = tavro.Run({"--gen", Fixture("print_args") + " 7 \xe9", "--std", Fixture("sum"),
-                                            "--sol", Fixture("sum"), "--json"});
+    test::TCliResult generated = tavro.Run(
+        {"--gen", Fixture("print_args") + " 7 \xe9", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--json"});
     EXPECT_NE(generated.out.find(" 7 \\\\xe9\",\"generator\":"), std::string::npos) << generated.out;
 }
 
@@ -121,17 +122,18 @@ TEST_F(TavroReplayKeepTest, OneInputFileIsReplayedOnItsOwn) {
     EXPECT_EQ(FourthLines(r.out), std::vector<std::string>{"Reading input: cases/shrunk.txt."}) << r.out;
     EXPECT_NE(r.out.find("Two programs output are the same"), std::string::npos) << r.out;
 
-    test::TCliResult wrong = tavro.Run({"--tests", "cases/shrunk.txt", "--std", Fixture("sum"), "--sol",
-                                        Fixture("sum_wrong"), "--json"});
+    test::TCliResult wrong =
+        tavro.Run({"--tests", "cases/shrunk.txt", "--std", Fixture("sum"), "--sol", Fixture("sum_wrong"), "--json"});
     EXPECT_NE(wrong.out.find(R"("round":1,"input_file":"cases/shrunk.txt")"), std::string::npos) << wrong.out;
     EXPECT_EQ(test::CountLines(wrong.out), 1u) << wrong.out;
 
-    test::TCliResult beyond = tavro.Run({"--tests", "cases/shrunk.txt", "--std", Fixture("sum"), "--sol",
-                                         Fixture("sum"), "--first-round", "2"});
+    test::TCliResult beyond = tavro.Run(
+        {"--tests", "cases/shrunk.txt", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--first-round", "2"});
     EXPECT_EQ(beyond.exitCode, 2u);
     EXPECT_NE(beyond.err.find("--first-round 2: cases/shrunk.txt holds only 1 input\n"), std::string::npos)
         << beyond.err;
-    test::TCliResult missing = tavro.Run({"--tests", "cases/none.in", "--std", Fixture("sum"), "--sol", Fixture("sum")});
+    test::TCliResult missing =
+        tavro.Run({"--tests", "cases/none.in", "--std", Fixture("sum"), "--sol", Fixture("sum")});
     EXPECT_EQ(missing.exitCode, 2u);
     EXPECT_NE(missing.err.find("--tests cases/none.in: "), std::string::npos) << missing.err;
 }
@@ -144,11 +146,9 @@ TEST_F(TavroReplayKeepTest, SeveralRunsKeepingIntoOneFolderAtOnceLoseNoCase) {
     for (int run = 0; run < kRuns; ++run) {
         // Inputs of their own, so every case is a new one; the names all runs want are the same.
         runners.push_back(std::make_unique<test::TTavroRunner>());
-        children.push_back(runners.back()->Start({"--gen", Fixture("print_args") + " " + std::to_string(run) +
-                                                               " {round}",
-                                                  "--std", Fixture("sum"), "--sol", Fixture("crash"), "--rounds",
-                                                  std::to_string(kRounds), "--keep", kept, "--keep-max", "1000",
-                                                  "--quiet"}));
+        children.push_back(runners.back()->Start(
+            {"--gen", Fixture("print_args") + " " + std::to_string(run) + " {round}", "--std", Fixture("sum"), "--sol",
+             Fixture("crash"), "--rounds", std::to_string(kRounds), "--keep", kept, "--keep-max", "1000", "--quiet"}));
     }
     for (int run = 0; run < kRuns; ++run) {
         test::TCliResult r = runners[run]->Finish(children[run]);
@@ -173,8 +173,12 @@ TEST_F(TavroReplayKeepTest, SeveralRunsKeepingIntoOneFolderAtOnceLoseNoCase) {
 }
 
 TEST_F(TavroReplayKeepTest, ARangeRunAgainKeepsNothingTwiceButANewFailureOnTheSameInputIsKept) {
-    const std::vector<std::string> range = {"--gen", Fixture("print_args") + " {round} {1..9}", "--std", Fixture("sum"),
-                                            "--seed", "5", "--rounds", "6", "--keep", "kept", "--quiet"};
+    const std::vector<std::string> range = {"--gen",    Fixture("print_args") + " {round} {1..9}",
+                                            "--std",    Fixture("sum"),
+                                            "--seed",   "5",
+                                            "--rounds", "6",
+                                            "--keep",   "kept",
+                                            "--quiet"};
     auto withSolution = [&](const std::string& solution) {
         std::vector<std::string> args = range;
         args.insert(args.end(), {"--sol", solution});
@@ -211,8 +215,8 @@ bool HolesStayHoles(const std::string& path) {
 
 TEST_F(TavroReplayKeepTest, ASparseOutputIsKeptSparseAndAnEndlessOneIsCut) {
     if (!HolesStayHoles(Path("probe"))) GTEST_SKIP() << "this file system writes holes out";
-    const std::vector<std::string> sparse = {"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"),
-                                             "--keep", "kept", "--quiet", "--sol"};
+    const std::vector<std::string> sparse = {
+        "--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--keep", "kept", "--quiet", "--sol"};
     auto run = [&](const std::string& gap) {
         std::vector<std::string> args = sparse;
         args.push_back(Fixture("sparse_output") + " " + gap);

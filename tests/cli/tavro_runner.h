@@ -18,10 +18,10 @@ struct TCliResult {
 
 // How tavro is started, beyond its arguments.
 struct TStartOptions {
-    std::vector<std::string> wrapper;  // a program tavro is started through
-    std::vector<std::string> env;      // NAME=VALUE settings
+    std::vector<std::string> wrapper;                            // a program tavro is started through
+    std::vector<std::string> env;                                // NAME=VALUE settings
     platform::TNativeHandle stdoutHandle = platform::kNoHandle;  // else out.txt in the folder
-    bool appendStderr = false;         // to err.txt as it is, instead of emptying it
+    bool appendStderr = false;                                   // to err.txt as it is, instead of emptying it
 };
 
 class TTavroRunner {
@@ -41,7 +41,8 @@ public:
 private:
     // Starts the request in the folder, with the settings added, no input,
     // and standard error into err.txt.
-    platform::TChildProcess Spawn(platform::TSpawnRequest request, platform::TNativeHandle stdoutHandle, bool appendStderr) const;
+    platform::TChildProcess Spawn(platform::TSpawnRequest request, platform::TNativeHandle stdoutHandle,
+                                  bool appendStderr) const;
 
     TTempDir dir_;
     std::vector<std::string> environment_;

@@ -17,8 +17,9 @@ using test::Fixture;
 class TavroShrinkTest : public ::testing::Test {
 protected:
     std::vector<std::string> ThreeLines(const std::string& generatorArguments, std::vector<std::string> more) const {
-        std::vector<std::string> args = {"--gen", Fixture("junk_lines_gen") + " " + generatorArguments, "--std",
-                                         Fixture("three_lines_bug") + " right", "--sol", Fixture("three_lines_bug")};
+        std::vector<std::string> args = {"--gen", Fixture("junk_lines_gen") + " " + generatorArguments,
+                                         "--std", Fixture("three_lines_bug") + " right",
+                                         "--sol", Fixture("three_lines_bug")};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -68,16 +69,16 @@ TEST_F(TavroShrinkTest, TheSameSeedShrinksTheSameWayAndKeepsBesideTheCase) {
     EXPECT_NE(second.out.find("kept as k/round-1.min-2.in:\n"), std::string::npos) << second.out;
     // A second shrink never replaces the first one's file; the case itself is kept once.
     EXPECT_EQ(Listing(tavro, "k"), (std::set<std::string>{"round-1.in", "round-1.ans", "round-1.out", "round-1.min.in",
-                                                   "round-1.min-2.in"}));
+                                                          "round-1.min-2.in"}));
     EXPECT_EQ(test::ReadFile(tavro.Dir() / "k/round-1.min-2.in"), kTheThreeLines);
 }
 
 TEST_F(TavroShrinkTest, OnlyTheSameKindOfFailureCounts) {
     // This contestant also crashes when "13" comes first, which a shrink of
     // its wrong answer passes through on the way: a crash is no wrong answer.
-    test::TCliResult r = tavro.Run({"--gen", Fixture("junk_lines_gen") + " 5 60", "--std",
-                                    Fixture("three_lines_bug") + " right", "--sol",
-                                    Fixture("three_lines_bug") + " crashy", "--shrink"});
+    test::TCliResult r =
+        tavro.Run({"--gen", Fixture("junk_lines_gen") + " 5 60", "--std", Fixture("three_lines_bug") + " right",
+                   "--sol", Fixture("three_lines_bug") + " crashy", "--shrink"});
     EXPECT_EQ(r.exitCode, 1u);
     EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), kTheThreeLines) << r.out;
     EXPECT_NE(r.out.find("), different as round 1 was"), std::string::npos) << r.out;
@@ -90,8 +91,9 @@ TEST_F(TavroShrinkTest, OnlyTheSameKindOfFailureCounts) {
 TEST_F(TavroShrinkTest, AValidatorKeepsTheShrinkToValidInputs) {
     // The contestant crashes on anything, the empty input too; the validator
     // wants at least one number.
-    const std::vector<std::string> args = {"--gen", Fixture("print_args") + " '7 1' 2 3 4 5 6", "--std",
-                                           Fixture("sum"), "--sol", Fixture("crash"), "--shrink"};
+    const std::vector<std::string> args = {
+        "--gen",   Fixture("print_args") + " '7 1' 2 3 4 5 6", "--std", Fixture("sum"), "--sol", Fixture("crash"),
+        "--shrink"};
     test::TCliResult r = tavro.Run(args);
     EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), "") << r.out;
     EXPECT_NE(r.out.find("No --validator given"), std::string::npos) << r.out;
@@ -109,9 +111,9 @@ TEST_F(TavroShrinkTest, AValidatorKeepsTheShrinkToValidInputs) {
 
 TEST_F(TavroShrinkTest, WhenTheTimeRunsOutTheSmallestSoFarIsKept) {
     // Every candidate takes 400 ms: two seconds are not enough to try them all.
-    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9 10 11 12", "--std",
-                                    Fixture("sum"), "--sol", Fixture("sleep_ms") + " 400", "--shrink",
-                                    "--shrink-time", "2"});
+    test::TCliResult r =
+        tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9 10 11 12", "--std", Fixture("sum"), "--sol",
+                   Fixture("sleep_ms") + " 400", "--shrink", "--shrink-time", "2"});
     EXPECT_EQ(r.exitCode, 1u);
     EXPECT_NE(r.out.find("The shrink time of 2 s ran out after "), std::string::npos) << r.out;
     const std::string kept = test::ReadFile(tavro.Dir() / "round-1.min.in");
@@ -121,9 +123,9 @@ TEST_F(TavroShrinkTest, WhenTheTimeRunsOutTheSmallestSoFarIsKept) {
 
 TEST_F(TavroShrinkTest, AnInteractiveFailureShrinksToo) {
     // Lines after the first are never read, so only the first is left, its numbers made small.
-    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " '100 100' a b c", "--sol",
-                                    Fixture("guesser") + " high", "--interactor", Fixture("guess_interactor") + " ok",
-                                    "--shrink"});
+    test::TCliResult r =
+        tavro.Run({"--gen", Fixture("print_args") + " '100 100' a b c", "--sol", Fixture("guesser") + " high",
+                   "--interactor", Fixture("guess_interactor") + " ok", "--shrink"});
     EXPECT_EQ(r.exitCode, 1u);
     EXPECT_EQ(test::ReadFile(tavro.Dir() / "round-1.min.in"), "0 0\n") << r.out;
 }
@@ -155,8 +157,8 @@ TEST_F(TavroShrinkTest, TheSlowestPassingInputIsKeptAndFailingRoundsDoNotCount) 
     EXPECT_EQ(test::CountLines(r.out), 4u);
     EXPECT_NE(r.err.find("Slowest input: round 4, "), std::string::npos) << r.err;
 
-    r = tavro.Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol", Fixture("crash"),
-                   "--find-slowest"});
+    r = tavro.Run(
+        {"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol", Fixture("crash"), "--find-slowest"});
     EXPECT_NE(r.out.find("Slowest input: none, since no round passed.\n"), std::string::npos) << r.out;
 }
 
@@ -174,9 +176,23 @@ class TavroShapeShrinkTest : public TavroShrinkTest {
 protected:
     std::vector<std::string> Args(const TShape& s, const std::string& timeLimit = "1000") const {
         const std::string shape = s.shape;
-        return {"--gen", Fixture("shape_gen") + " " + shape + s.generator, "--std", Fixture("shape_sol") + " " + shape + " right",
-                "--sol", Fixture("shape_sol") + " " + shape, "--validator", Fixture("shape_validator") + " " + shape,
-                "--time-limit", timeLimit, "--seed", "3", "--shrink", "--shrink-time", "20", "--jobs", "4"};
+        return {"--gen",
+                Fixture("shape_gen") + " " + shape + s.generator,
+                "--std",
+                Fixture("shape_sol") + " " + shape + " right",
+                "--sol",
+                Fixture("shape_sol") + " " + shape,
+                "--validator",
+                Fixture("shape_validator") + " " + shape,
+                "--time-limit",
+                timeLimit,
+                "--seed",
+                "3",
+                "--shrink",
+                "--shrink-time",
+                "20",
+                "--jobs",
+                "4"};
     }
     void ShrinksToAFewLinesThatStillFail(const TShape& s) const;
     // The kept case run alone, as a folder of one input: it must fail as before.
@@ -186,8 +202,8 @@ protected:
         test::WriteFile(dir + "/case.in", test::ReadFile(runner.Dir() / "round-1.min.in"));
         const std::string shape = s.shape;
         return runner.Run({"--tests", "alone", "--std", Fixture("shape_sol") + " " + shape + " right", "--sol",
-                           Fixture("shape_sol") + " " + shape, "--validator",
-                           Fixture("shape_validator") + " " + shape, "--time-limit", timeLimit});
+                           Fixture("shape_sol") + " " + shape, "--validator", Fixture("shape_validator") + " " + shape,
+                           "--time-limit", timeLimit});
     }
 };
 
@@ -205,8 +221,7 @@ void TavroShapeShrinkTest::ShrinksToAFewLinesThatStillFail(const TShape& s) cons
     test::TCliResult again = Replay(runner, s, "1000");
     EXPECT_EQ(again.exitCode, 1u) << again.out;
     EXPECT_EQ(again.out.find("validator"), std::string::npos) << again.out;
-    EXPECT_NE(again.out.find(std::string(s.kind) == "runtime error" ? "Runtime error" : "different"),
-              std::string::npos)
+    EXPECT_NE(again.out.find(std::string(s.kind) == "runtime error" ? "Runtime error" : "different"), std::string::npos)
         << again.out;
 }
 
@@ -281,9 +296,9 @@ TEST_F(TavroShrinkTest, AStandardThatHangsOnACandidateDoesNotOutlastTheShrinkTim
     // The standard sleeps for good on fewer than five numbers: each such
     // candidate costs it its limit, a second, and the shrink still ends on time.
     const auto start = std::chrono::steady_clock::now();
-    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9", "--std",
-                                    Fixture("hang_few") + " 5", "--sol", Fixture("crash"), "--shrink",
-                                    "--shrink-time", "6"});
+    test::TCliResult r =
+        tavro.Run({"--gen", Fixture("print_args") + " 1 2 3 4 5 6 7 8 9", "--std", Fixture("hang_few") + " 5", "--sol",
+                   Fixture("crash"), "--shrink", "--shrink-time", "6"});
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.exitCode, 1u) << r.out;
     EXPECT_LT(took, std::chrono::seconds(20)) << r.out;
@@ -292,9 +307,9 @@ TEST_F(TavroShrinkTest, AStandardThatHangsOnACandidateDoesNotOutlastTheShrinkTim
 }
 
 TEST_F(TavroShrinkTest, TheWidestRangeIsWalkedWithoutHoldingIt) {
-    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " {-9223372036854775808..9223372036854775807}",
-                                    "--std", Fixture("sum"), "--sol", Fixture("crash"), "--shrink", "--shrink-time",
-                                    "3"});
+    test::TCliResult r =
+        tavro.Run({"--gen", Fixture("print_args") + " {-9223372036854775808..9223372036854775807}", "--std",
+                   Fixture("sum"), "--sol", Fixture("crash"), "--shrink", "--shrink-time", "3"});
     EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
     EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("Shrunk input: "), std::string::npos) << r.out;
@@ -316,9 +331,9 @@ TEST_F(TavroShrinkTest, AFailureThatDoesNotReproduceIsNotReportedAsShrunk) {
 
 TEST_F(TavroShrinkTest, RunningOutOfTimeBeforeAnythingSmallerSaysSoOnce) {
     // Every candidate takes longer than the whole budget.
-    test::TCliResult r = tavro.Run({"--gen", Fixture("print_args") + " 'a b' 'c d'", "--std", Fixture("sum"),
-                                    "--sol", Fixture("sleep_ms") + " 1200", "--time-limit", "5000", "--shrink",
-                                    "--shrink-time", "1"});
+    test::TCliResult r =
+        tavro.Run({"--gen", Fixture("print_args") + " 'a b' 'c d'", "--std", Fixture("sum"), "--sol",
+                   Fixture("sleep_ms") + " 1200", "--time-limit", "5000", "--shrink", "--shrink-time", "1"});
     EXPECT_NE(r.out.find("ran out after 1 candidate, before any smaller input failed the same way.\n"),
               std::string::npos)
         << r.out;
@@ -330,8 +345,7 @@ TEST_F(TavroShrinkTest, ModesThatCannotGoTogetherAreRefused) {
     for (const std::string other : {"--shrink", "--stop-on-failure"}) {
         test::TCliResult r = tavro.Run(ThreeLines("1 5", {"--find-slowest", other}));
         EXPECT_EQ(r.exitCode, 2u);
-        EXPECT_NE(r.err.find("--find-slowest runs every round, so it cannot be used with " + other),
-                  std::string::npos)
+        EXPECT_NE(r.err.find("--find-slowest runs every round, so it cannot be used with " + other), std::string::npos)
             << r.err;
     }
 }

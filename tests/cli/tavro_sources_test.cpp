@@ -43,7 +43,7 @@ protected:
     test::TCliResult Run(const std::vector<std::string>& args) const { return tavro.Run(args); }
     // The standard round: "1 2" in, the sum's answer out, `more` after.
     static std::vector<std::string> Args(const std::string& contestant, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"), "--sol",
+        std::vector<std::string> args = {"--gen",   Fixture("print_args") + " 1 2", "--std", Fixture("sum"), "--sol",
                                          contestant};
         args.insert(args.end(), more.begin(), more.end());
         return args;
@@ -83,12 +83,14 @@ TEST_F(TavroSourcesTest, EveryShippedLanguageRunsFromItsSourceAndWritesNothingBe
 
 TEST_F(TavroSourcesTest, ASecondRunTakesTheCacheAndAnEditedHeaderRebuilds) {
     test::WriteFile(Path("value.h"), "constexpr int kValue = 5;\n");
-    test::WriteFile(Path("answer.cpp"), "#include <cstdio>\n#include \"value.h\"\nint main() { std::printf(\"%d\\n\", kValue); }\n");
+    test::WriteFile(Path("answer.cpp"),
+                    "#include <cstdio>\n#include \"value.h\"\nint main() { std::printf(\"%d\\n\", kValue); }\n");
     // A compiler that counts its compiles.
     test::WriteFile(Path("cc.sh"), "#!/bin/sh\necho compile >> \"$(dirname \"$0\")/compiles.log\"\nexec g++ \"$@\"\n");
     std::filesystem::permissions(Path("cc.sh"), std::filesystem::perms::owner_all);
-    const std::vector<std::string> args = {"--gen", Fixture("print_args") + " 5", "--std", Fixture("sum"), "--sol",
-                                           "answer.cpp", "--compile-cpp", "./cc.sh -O2 {src} -o {out}"};
+    const std::vector<std::string> args = {
+        "--gen",         Fixture("print_args") + " 5", "--std", Fixture("sum"), "--sol", "answer.cpp",
+        "--compile-cpp", "./cc.sh -O2 {src} -o {out}"};
     auto compiles = [&] { return test::CountLines(test::ReadFile(Path("compiles.log"))); };
 
     test::TCliResult first = Run(args);
@@ -126,8 +128,8 @@ TEST_F(TavroSourcesTest, WithoutXdgCacheHomeTheCacheIsInTheHomeFolder) {
 
 TEST_F(TavroSourcesTest, ACompileErrorIsShownOnceAndStartsNoRound) {
     test::WriteFile(Path("broken.cpp"), "int main() { return undeclared_name; }\n");
-    test::TCliResult r = Run({"--gen", Fixture("print_args") + " 5", "--std", "broken.cpp", "--sol", "broken.cpp",
-                              "--keep", "kept"});
+    test::TCliResult r =
+        Run({"--gen", Fixture("print_args") + " 5", "--std", "broken.cpp", "--sol", "broken.cpp", "--keep", "kept"});
     EXPECT_EQ(r.exitCode, 2u);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Occurrences(r.err, "undeclared_name"), Occurrences(r.err, "compile error") * 2) << r.err;
@@ -137,9 +139,11 @@ TEST_F(TavroSourcesTest, ACompileErrorIsShownOnceAndStartsNoRound) {
     EXPECT_FALSE(test::PathExists(Path("kept")));
 
     test::WriteFile(Path("broken.py"), "print(\n");
-    test::TCliResult python = Run({"--gen", Fixture("print_args") + " 5", "--std", Fixture("sum"), "--sol", "broken.py"});
+    test::TCliResult python =
+        Run({"--gen", Fixture("print_args") + " 5", "--std", Fixture("sum"), "--sol", "broken.py"});
     EXPECT_EQ(python.exitCode, 2u);
-    EXPECT_NE(python.err.find("tavro: --sol broken.py: syntax error (exit code 1):\n"), std::string::npos) << python.err;
+    EXPECT_NE(python.err.find("tavro: --sol broken.py: syntax error (exit code 1):\n"), std::string::npos)
+        << python.err;
     EXPECT_EQ(FilesIn(Path(".")), (std::vector<std::string>{"broken.cpp", "broken.py", "cache", "err.txt", "out.txt"}));
 }
 
@@ -172,9 +176,11 @@ TEST_F(TavroSourcesTest, EveryFaultIsFoundBeforeRoundOneAndNamesTheOptionAndProg
         {{"--sol", "./nonexist"}, "--sol ./nonexist: no such file"},
         {{"--sol", "nonexist.cpp"}, "--sol nonexist.cpp: no such file"},
         {{"--std", "no-such-program-here 1"}, "--std no-such-program-here: not found in PATH"},
-        {{"--sol", Fixture("sum") + " 'unbalanced"}, "--sol '" + Fixture("sum") + " 'unbalanced': unbalanced single quote"},
-        {{"--sol", "./data.txt"}, "--sol ./data.txt: not executable: add a #! line, chmod +x, or give the source file "
-                                  "itself"},
+        {{"--sol", Fixture("sum") + " 'unbalanced"},
+         "--sol '" + Fixture("sum") + " 'unbalanced': unbalanced single quote"},
+        {{"--sol", "./data.txt"},
+         "--sol ./data.txt: not executable: add a #! line, chmod +x, or give the source file "
+         "itself"},
         {{"--sol", "./script"}, "--sol ./script: is a text file with no #! line"},
         {{"--sol", "./old"}, "--sol ./old: its #! line names /usr/bin/no-such-python, which is not installed"},
         {{"--sol", "data.txt"}, "--sol data.txt: not executable"},
@@ -183,7 +189,8 @@ TEST_F(TavroSourcesTest, EveryFaultIsFoundBeforeRoundOneAndNamesTheOptionAndProg
         {{"--gen", Fixture("print_args") + " {1..}"}, "--gen: {1..} is no placeholder"},
         {{"--gen", Fixture("print_args") + " {round"}, "--gen: {round is not closed"},
         {{"--seed", "-1"}, "--seed takes a decimal number from 0 to 18446744073709551615, not '-1'"},
-        {{"--seed", "18446744073709551616"}, "--seed takes a decimal number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed takes a decimal number from 0 to 18446744073709551615, not '18446744073709551616'"},
         {{"--seed", "0x10"}, "--seed takes a decimal number from 0 to 18446744073709551615, not '0x10'"},
         {{"--seed", " 5"}, "--seed takes a decimal number from 0 to 18446744073709551615, not ' 5'"},
         {{"--checker", "./nonexist"}, "--checker ./nonexist: no such file"},
@@ -192,8 +199,8 @@ TEST_F(TavroSourcesTest, EveryFaultIsFoundBeforeRoundOneAndNamesTheOptionAndProg
         std::vector<std::string> args = c.args;
         for (const char* option : {"--gen", "--std", "--sol"})
             if (std::find(args.begin(), args.end(), option) == args.end())
-                args.insert(args.end(), {option, option == std::string("--gen") ? Fixture("print_args") + " 1"
-                                                                                  : Fixture("sum")});
+                args.insert(args.end(),
+                            {option, option == std::string("--gen") ? Fixture("print_args") + " 1" : Fixture("sum")});
         args.insert(args.end(), {"--keep", "kept", "--rounds", "50"});
         test::TCliResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2u) << c.message;
@@ -247,8 +254,9 @@ TEST_F(TavroSourcesTest, ACompilerThatMakesNoProgramIsACompileErrorEveryTime) {
         test::TCliResult r = Run(Args("answer.cpp", {"--compile-cpp", FakeCompiler("none", "{src} {out}")}));
         EXPECT_EQ(r.exitCode, 2u);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "tavro: compiling answer.cpp (C++)\ntavro: --sol answer.cpp: compile error (the compiler "
-                         "reported success, but it made no program)\n");
+        EXPECT_EQ(r.err,
+                  "tavro: compiling answer.cpp (C++)\ntavro: --sol answer.cpp: compile error (the compiler "
+                  "reported success, but it made no program)\n");
     }
 }
 
@@ -263,8 +271,9 @@ TEST_F(TavroSourcesTest, ADamagedCacheEntryIsBuiltAgainAndTheVerdictStaysRight) 
     test::TCliResult r = Run(args);
     EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
     EXPECT_EQ(Occurrences(r.out, "Compare result: Two programs output are the same.\n"), 2u) << r.out;
-    EXPECT_EQ(r.err, "tavro: compiling answer.cpp (C++) again: the cached build is damaged (its program is not what "
-                     "was built)\n");
+    EXPECT_EQ(r.err,
+              "tavro: compiling answer.cpp (C++) again: the cached build is damaged (its program is not what "
+              "was built)\n");
     EXPECT_EQ(Compiles(), 2u);
 }
 
@@ -284,8 +293,9 @@ TEST_F(TavroSourcesTest, EditsToAHeaderFoundThroughATemplatesFolderRebuild) {
 
 TEST_F(TavroSourcesTest, ASourceNamedLikeAnOptionReachesItsToolsAsAPath) {
     test::WriteFile(Path("-sol.py"), "import sys\nprint(sum(map(int, sys.stdin.read().split())))\n");
-    test::WriteFile(Path("-sol.c"), "#include <stdio.h>\nint main(void) { long a, b; if (scanf(\"%ld %ld\", &a, &b) "
-                                    "!= 2) return 1; printf(\"%ld\\n\", a + b); return 0; }\n");
+    test::WriteFile(Path("-sol.c"),
+                    "#include <stdio.h>\nint main(void) { long a, b; if (scanf(\"%ld %ld\", &a, &b) "
+                    "!= 2) return 1; printf(\"%ld\\n\", a + b); return 0; }\n");
     for (const char* source : {"-sol.py", "-sol.c"}) {
         test::TCliResult r = Run({"--gen", Fixture("print_args") + " 1 2", "--std", Fixture("sum"),
                                   "--sol=" + std::string(source), "--time-limit", "-1"});
@@ -337,8 +347,10 @@ TEST_F(TavroSourcesTest, AFullOrReadOnlyCacheDiskIsNamedAsTheReason) {
         test::TCliResult r = Run(Args("answer.cpp", {"--compile-cpp", FakeCompiler("fill", "{src} {out}")}));
         EXPECT_EQ(r.exitCode, 2u);
         // The compiler's own messages are lost to the full disk too, or say only that ld failed.
-        EXPECT_EQ(r.err.rfind("tavro: compiling answer.cpp (C++)\ntavro: --sol answer.cpp: compile error (exit code 1)", 0),
-                  0u) << r.err;
+        EXPECT_EQ(
+            r.err.rfind("tavro: compiling answer.cpp (C++)\ntavro: --sol answer.cpp: compile error (exit code 1)", 0),
+            0u)
+            << r.err;
         EXPECT_TRUE(r.err.ends_with("(the disk of the build cache (" + Path("full") + "/tavro) is full)\n")) << r.err;
     }
     test::TSmallDisk disk(Path("readonly"), "4m");

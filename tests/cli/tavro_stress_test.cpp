@@ -16,8 +16,10 @@ class TavroStressTest : public ::testing::Test {
 protected:
     // sum_wrong fails exactly when the first number is odd: only some seeds expose it.
     std::vector<std::string> Seeded(std::vector<std::string> more) const {
-        std::vector<std::string> args = {"--gen", Fixture("print_args") + " {1..1000} {round}", "--std", Fixture("sum"),
-                                         "--sol", Fixture("sum_wrong"), "--seed", "12345"};
+        std::vector<std::string> args = {"--gen",  Fixture("print_args") + " {1..1000} {round}",
+                                         "--std",  Fixture("sum"),
+                                         "--sol",  Fixture("sum_wrong"),
+                                         "--seed", "12345"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -50,10 +52,10 @@ TEST_F(TavroStressTest, StopsAtTheFirstFailureKeepsItAndSaysWhere) {
     EXPECT_EQ(test::ReadFile(stem + ".ans"), test::ReadFile(stem + ".out") + "\n");
     EXPECT_NE(r.out.find("\nFirst difference: "), std::string::npos) << r.out;
     // The case handed over: its input is two lines, the first number and the round.
-    const std::string handover = "Failure in round " + std::to_string(round) + ": wrong answer.\nGenerator command: " +
-                                 Fixture("print_args") + " " + input.substr(0, input.find('\n')) + " " +
-                                 std::to_string(round) + "\nInput (2 lines, " + std::to_string(input.size()) +
-                                 " bytes):\n" + input + "Re-run: ";
+    const std::string handover =
+        "Failure in round " + std::to_string(round) + ": wrong answer.\nGenerator command: " + Fixture("print_args") +
+        " " + input.substr(0, input.find('\n')) + " " + std::to_string(round) + "\nInput (2 lines, " +
+        std::to_string(input.size()) + " bytes):\n" + input + "Re-run: ";
     EXPECT_NE(r.out.find("Kept: kept/round-" + std::to_string(round) + ".in kept/round-" + std::to_string(round) +
                          ".ans kept/round-" + std::to_string(round) + ".out\n" + handover),
               std::string::npos)
@@ -82,12 +84,12 @@ TEST_F(TavroStressTest, StopsAtTheFirstFailureKeepsItAndSaysWhere) {
 }
 
 TEST_F(TavroStressTest, AFailingReferenceIsNamed) {
-    test::TCliResult r = Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("crash"), "--sol", Fixture("crash"),
-                              "--rounds", "5", "--stop-on-failure"});
+    test::TCliResult r = Run({"--gen", Fixture("print_args") + " 1", "--std", Fixture("crash"), "--sol",
+                              Fixture("crash"), "--rounds", "5", "--stop-on-failure"});
     EXPECT_EQ(test::CountLines(r.out), 13u) << r.out;
-    EXPECT_NE(r.out.find("Failure in round 1: the standard program failed: runtime error: " + test::CrashInWords() +
-                         ".\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Failure in round 1: the standard program failed: runtime error: " + test::CrashInWords() + ".\n"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Stopped at the first failure, round 1: the standard program failed.\n"), std::string::npos);
 }
@@ -124,8 +126,8 @@ TEST_F(TavroStressTest, LimitsPerProgram) {
         {{"--gen", Fixture("print_args") + " 1", "--std", Fixture("sleep_ms") + " 5000", "--sol", Fixture("sum"),
           "--std-time-limit", "100"},
          "Executing Standard Program: Time limit exceeded.\n"},
-        {{"--gen", Fixture("sleep_ms") + " 5000", "--std", Fixture("sum"), "--sol", Fixture("sum"),
-          "--gen-time-limit", "$64"},
+        {{"--gen", Fixture("sleep_ms") + " 5000", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--gen-time-limit",
+          "$64"},
          "Executing Data generated Program: Time limit exceeded.\n"},
     };
     for (const TCase& c : cases) {
@@ -133,8 +135,8 @@ TEST_F(TavroStressTest, LimitsPerProgram) {
         EXPECT_NE(r.out.find(c.line), std::string::npos) << c.line << "\ngot:\n" << r.out << r.err;
     }
     // Under the limits nothing changes.
-    std::vector<std::string> fineArgs = {"--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol",
-                                         Fixture("sum"), "--output-limit", "1"};
+    std::vector<std::string> fineArgs = {
+        "--gen", Fixture("print_args") + " 1", "--std", Fixture("sum"), "--sol", Fixture("sum"), "--output-limit", "1"};
     if (test::PeakMemoryIsReported()) fineArgs.insert(fineArgs.end(), {"--memory-limit", "64"});
     test::TCliResult fine = Run(fineArgs);
     EXPECT_EQ(fine.exitCode, 0u) << fine.out;
@@ -149,15 +151,22 @@ TEST_F(TavroStressTest, CheckersAndBuiltInComparisons) {
     const std::string checker = Fixture("checker");
     const TCase cases[] = {
         {"print_args 7", "exit_with 0", {"--checker", checker}, "Compare result: Two programs output are the same.\n"},
-        {"print_args 7 8", "print_args 8", {"--checker", checker, "--explain"},
+        {"print_args 7 8",
+         "print_args 8",
+         {"--checker", checker, "--explain"},
          "Compare result: Two programs output are different.\nChecker: expected 15, found 8\n"},
-        {"print_args fail", "sum", {"--checker", checker},
-         "Compare result: Checker failed (exit code 5).\n"},
-        {"print_args 3", "print_args \" 3 \"", {"--compare", "tokens"},
+        {"print_args fail", "sum", {"--checker", checker}, "Compare result: Checker failed (exit code 5).\n"},
+        {"print_args 3",
+         "print_args \" 3 \"",
+         {"--compare", "tokens"},
          "Compare result: Two programs output are the same.\n"},
-        {"print_args 3", "print_args 3.0000001", {"--compare", "float:1e-6"},
+        {"print_args 3",
+         "print_args 3.0000001",
+         {"--compare", "float:1e-6"},
          "Compare result: Two programs output are the same.\n"},
-        {"print_args 3", "print_args 3.1", {"--compare", "float:1e-6", "--explain"},
+        {"print_args 3",
+         "print_args 3.1",
+         {"--compare", "float:1e-6", "--explain"},
          "Compare result: Two programs output are different.\nFirst difference: "},
     };
     for (const TCase& c : cases) {
@@ -177,8 +186,10 @@ TEST_F(TavroStressTest, QuietShowsFailingRoundsAndASummary) {
     test::TCliResult r = Run(Seeded({"--rounds", "40", "--quiet"}));
     ASSERT_EQ(r.exitCode, 1u);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m,
-                                  std::regex(R"(\n40 rounds: (\d+) same, (\d+) different; first failure in round (\d+); seed 12345\nRe-run it: [^\n]* --seed 12345 --first-round (\d+) --rounds 1 --explain\n$)")))
+    ASSERT_TRUE(std::regex_search(
+        r.out, m,
+        std::regex(
+            R"(\n40 rounds: (\d+) same, (\d+) different; first failure in round (\d+); seed 12345\nRe-run it: [^\n]* --seed 12345 --first-round (\d+) --rounds 1 --explain\n$)")))
         << r.out;
     const std::size_t different = std::stoul(m[2]);
     EXPECT_EQ(std::stoul(m[1]) + different, 40u);
@@ -192,7 +203,8 @@ TEST_F(TavroStressTest, QuietShowsFailingRoundsAndASummary) {
 TEST_F(TavroStressTest, JsonHasOneObjectPerRound) {
     test::TCliResult r = Run(Seeded({"--rounds", "3", "--json"}));
     ASSERT_EQ(test::CountLines(r.out), 3u) << r.out;
-    std::regex object(R"re(\{"round":\d,"seed":\d+,"generator_command":"[^"]+","generator":\{"outcome":"finished","user_ms":\d+,"peak_memory_kb":\d+\},.*"verdict":"(same|different)"\})re");
+    std::regex object(
+        R"re(\{"round":\d,"seed":\d+,"generator_command":"[^"]+","generator":\{"outcome":"finished","user_ms":\d+,"peak_memory_kb":\d+\},.*"verdict":"(same|different)"\})re");
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, object)) << line;
 }

@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
         setpgid(0, getpgid(parent));
         for (;;) pause();
     }
-    sleep_ms(50);  /* the descendant has left the group by now */
+    sleep_ms(50); /* the descendant has left the group by now */
     return 0;
 }

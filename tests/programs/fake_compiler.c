@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
         if (!out) return 1;
         static char buf[65536];
         memset(buf, 'x', sizeof buf);
-        while (fwrite(buf, 1, sizeof buf, out) == sizeof buf && fflush(out) == 0) {
-        }
+        while (fwrite(buf, 1, sizeof buf, out) == sizeof buf && fflush(out) == 0) {}
         fclose(out);
         fputs("collect2: error: ld returned 1 exit status\n", stderr);
         return 1;

@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
     }
     if (strcmp(mode, "mute") == 0) {
         char line[64];
-        while (fgets(line, sizeof line, stdin)) {
-        }
+        while (fgets(line, sizeof line, stdin)) {}
         fprintf(stderr, "wrong answer nothing asked\n");
         return 1;
     }

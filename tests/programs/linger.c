@@ -19,7 +19,9 @@ static long start_child(char** argv) {
     if (!CreateProcessA(NULL, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &info)) exit(3);
     return (long)info.dwProcessId;
 }
-static void pause_for_ever(void) { for (;;) Sleep(INFINITE); }
+static void pause_for_ever(void) {
+    for (;;) Sleep(INFINITE);
+}
 #else
 #include <time.h>
 #include <unistd.h>
@@ -34,7 +36,9 @@ static long start_child(char** argv) {
     if (pid == 0) child_main(argv + 1);
     return (long)pid;
 }
-static void pause_for_ever(void) { for (;;) pause(); }
+static void pause_for_ever(void) {
+    for (;;) pause();
+}
 #endif
 /* args: FILE MS */
 static void child_main(char** args) {

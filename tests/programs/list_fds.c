@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (fds[j] < fds[i]) { int t = fds[i]; fds[i] = fds[j]; fds[j] = t; }
+            if (fds[j] < fds[i]) {
+                int t = fds[i];
+                fds[i] = fds[j];
+                fds[j] = t;
+            }
     for (int i = 0; i < n; ++i) fprintf(log, i ? " %d" : "%d", fds[i]);
     fputc('\n', log);
     return 0;

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     if (!strcmp(shape, "array") || !strcmp(shape, "slow")) {
         printf("%lld\n", n);
         /* The slow shape's values repeat, so a pass over pairs finds work. */
-        for (long long i = 0; i < n; ++i) printf(i ? " %lld" : "%lld", !strcmp(shape, "slow") ? below(100) : below(1000000));
+        for (long long i = 0; i < n; ++i)
+            printf(i ? " %lld" : "%lld", !strcmp(shape, "slow") ? below(100) : below(1000000));
         printf("\n");
     } else if (!strcmp(shape, "tie")) {
         printf("%lld\n", n);
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
         for (long long c = 0; c < t; ++c) {
             long long k = below(10) + 1;
             printf("%lld\n", k);
-            for (long long i = 0; i < k; ++i) printf(i ? " %lld" : "%lld", c == t / 2 ? -1 - below(1000) : below(2000) - 1000);
+            for (long long i = 0; i < k; ++i)
+                printf(i ? " %lld" : "%lld", c == t / 2 ? -1 - below(1000) : below(2000) - 1000);
             printf("\n");
         }
     } else if (!strcmp(shape, "string")) {

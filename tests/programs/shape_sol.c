@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
             if (scanf("%lld %lld %lld", &u[i], &v[i], &w[i]) != 3) return 3;
         for (long long i = 1; i <= n; ++i) d[i] = -1;
         d[1] = 0;
-        for (long long round = 0; round < n; ++round)  /* Bellman-Ford */
+        for (long long round = 0; round < n; ++round) /* Bellman-Ford */
             for (long long i = 0; i < m; ++i)
                 for (int dir = 0; dir < (right ? 2 : 1); ++dir) {
                     long long a = dir ? v[i] : u[i], b = dir ? u[i] : v[i];

@@ -11,7 +11,6 @@ std::string NoSuchFileReason() { return std::strerror(ENOENT); }
 std::string NoSuchFolderReason() { return std::strerror(ENOENT); }
 std::string CrashInWords() { return "killed by SIGSEGV (segmentation fault; a stack overflow?)"; }
 
-
 bool PeakMemoryIsReported() { return true; }
 
 }  // namespace tavro::test

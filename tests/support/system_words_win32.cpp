@@ -12,7 +12,6 @@ std::string NoSuchFileReason() { return platform::SystemMessage(ERROR_FILE_NOT_F
 std::string NoSuchFolderReason() { return platform::SystemMessage(ERROR_PATH_NOT_FOUND); }
 std::string CrashInWords() { return "crashed: access violation (0xC0000005)"; }
 
-
 // Windows does, through the job; Wine, where these tests run, reports none.
 bool PeakMemoryIsReported() { return false; }
 

@@ -32,8 +32,7 @@ std::vector<int> ProcessesMentioning(const std::string& text) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::string cmdline = ReadFile(entry.path().string() + "/cmdline");
-        if (cmdline.find(text) != std::string::npos && ProcessExists(std::stoi(name)))
-            found.push_back(std::stoi(name));
+        if (cmdline.find(text) != std::string::npos && ProcessExists(std::stoi(name))) found.push_back(std::stoi(name));
     }
     return found;
 }

@@ -160,9 +160,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("limit");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters in the time limit") << "1" << "abc" << "''abc'' is not a valid integer value.";
-        QTest::newRow("empty repeat count") << "" << "1000" << "'''' is not a valid integer value.";
-        QTest::newRow("both wrong: repeat count first") << "2 " << "x" << "''2 '' is not a valid integer value.";
+        QTest::newRow("letters in the time limit") << "1"
+                                                   << "abc"
+                                                   << "''abc'' is not a valid integer value.";
+        QTest::newRow("empty repeat count") << ""
+                                            << "1000"
+                                            << "'''' is not a valid integer value.";
+        QTest::newRow("both wrong: repeat count first") << "2 "
+                                                        << "x"
+                                                        << "''2 '' is not a valid integer value.";
     }
     void compareRefusesFieldsThatAreNoIntegers() {
         QFETCH(QString, repeat);
@@ -202,8 +208,10 @@ private Q_SLOTS:
     void runLeavesSevenLinesPerRound_data() {
         QTest::addColumn<QString>("contestant");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("same") << "sum" << "Compare result: Two programs output are the same.";
-        QTest::newRow("different") << "sum_wrong" << "Compare result: Two programs output are different.";
+        QTest::newRow("same") << "sum"
+                              << "Compare result: Two programs output are the same.";
+        QTest::newRow("different") << "sum_wrong"
+                                   << "Compare result: Two programs output are different.";
     }
     void runLeavesSevenLinesPerRound() {
         QFETCH(QString, contestant);

@@ -363,16 +363,19 @@ private Q_SLOTS:
     void rememberedValuesTheMenuWouldRefuseAreLeftOutWithOneNotice() {
         form_.reset();
         const std::string gone = dir_->File("gone/kept").toStdString();
-        *values_ = {{"RememberSettings", "true"},     {"Run/CompareMode", "float"},   {"Run/FloatEps", "inf"},
-                    {"Run/KeepFailingRounds", "true"}, {"Run/KeepFolder", gone}};
+        *values_ = {{"RememberSettings", "true"},
+                    {"Run/CompareMode", "float"},
+                    {"Run/FloatEps", "inf"},
+                    {"Run/KeepFailingRounds", "true"},
+                    {"Run/KeepFolder", gone}};
         TScriptedDialogs dialogs;
         Open();
         QTRY_COMPARE(dialogs.shown.size(), std::size_t{1});
         QCOMPARE(dialogs.shown[0].icon, QMessageBox::Warning);
         QCOMPARE(dialogs.shown[0].text,
                  QString::fromStdString("Remembered settings the menu would refuse were left out: Run/FloatEps=inf. "
-                                        "The folder for Keep Failing Rounds, " + gone +
-                                        ", no longer exists; tick the item to choose one."));
+                                        "The folder for Keep Failing Rounds, " +
+                                        gone + ", no longer exists; tick the item to choose one."));
         // inf would have called 5 and 123456789 the same.
         QCOMPARE(form_->State().options.floatEps, 0.0);
         QVERIFY(!form_->KeepFailingRounds1->isChecked());

@@ -53,7 +53,10 @@ private Q_SLOTS:
         }
         QFile garbage(config.filePath("TAVRO/tavro-compare.conf"));
         QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        garbage.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\x03\0>\0\x01\0\0\0", 20));
+        garbage.write(
+            QByteArray("\x7f"
+                       "ELF\x02\x01\x01\0\0\0\0\x03\0>\0\x01\0\0\0",
+                       20));
         garbage.close();
         tavro::ui::TQtSettingsStore store;
         QVERIFY2(QString::fromStdString(store.ReadProblem()).endsWith("tavro-compare.conf is no settings file"),
@@ -63,11 +66,16 @@ private Q_SLOTS:
     void reportLineBecomesOneScreenLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("rule with line feed") << "====\n" << "====";
-        QTest::newRow("round number, no line feed") << "#12:" << "#12:";
-        QTest::newRow("only the last line feed goes") << "a\n\n" << "a\n";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("trailing space kept") << "x \n" << "x ";
+        QTest::newRow("rule with line feed") << "====\n"
+                                             << "====";
+        QTest::newRow("round number, no line feed") << "#12:"
+                                                    << "#12:";
+        QTest::newRow("only the last line feed goes") << "a\n\n"
+                                                      << "a\n";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("trailing space kept") << "x \n"
+                                             << "x ";
     }
     void reportLineBecomesOneScreenLine() {
         QFETCH(QString, text);
@@ -85,8 +93,8 @@ private Q_SLOTS:
         report.Append({"#1:", "================================\n", "Executing x: 0ms.\n"});
         report.Append({});
         report.Append({"last\n"});
-        QCOMPARE(ScreenLines(memo), QStringList({QString(32, '='), "#1:", QString(32, '='), "Executing x: 0ms.",
-                                                 "last"}));
+        QCOMPARE(ScreenLines(memo),
+                 QStringList({QString(32, '='), "#1:", QString(32, '='), "Executing x: 0ms.", "last"}));
     }
 
     // The box itself drops its oldest lines past the cap; the model names the count.
@@ -135,11 +143,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("ends in a letter") << "''abc'' is not a valid integer value"
                                           << "''abc'' is not a valid integer value.";
-        QTest::newRow("ends in a digit") << "code 7" << "code 7.";
-        QTest::newRow("ends in a period") << "done." << "done.";
-        QTest::newRow("ends in a bracket") << "(x)" << "(x)";
-        QTest::newRow("ends in a space") << "x " << "x ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("ends in a digit") << "code 7"
+                                         << "code 7.";
+        QTest::newRow("ends in a period") << "done."
+                                          << "done.";
+        QTest::newRow("ends in a bracket") << "(x)"
+                                           << "(x)";
+        QTest::newRow("ends in a space") << "x "
+                                         << "x ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void errorDisplayAddsThePeriodWhereNeeded() {
         QFETCH(QString, message);

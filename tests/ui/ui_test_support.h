@@ -22,7 +22,7 @@ namespace tavro::ui::test {
 struct TShownDialog {
     QString className;  // "QFileDialog", "QMessageBox"
     QString title;
-    QString text;       // a message box's text, an input dialog's label
+    QString text;  // a message box's text, an input dialog's label
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QString fileName;   // what a file dialog's name field or an input dialog held
@@ -80,12 +80,12 @@ QByteArray ReadFile(const QString& path);
 
 // A QtTest main whose application object is the window's own, with a
 // settings store of its own so that nothing remembered reaches the tests.
-#define TAVRO_UI_TEST_MAIN(TestClass)                      \
-    int main(int argc, char** argv) {                      \
-        QTemporaryDir config;                              \
+#define TAVRO_UI_TEST_MAIN(TestClass)                       \
+    int main(int argc, char** argv) {                       \
+        QTemporaryDir config;                               \
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); \
-        tavro::ui::TApplication app(argc, argv);           \
-        app.setAttribute(Qt::AA_Use96Dpi, true);           \
-        TestClass test;                                    \
-        return QTest::qExec(&test, argc, argv);            \
+        tavro::ui::TApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true);            \
+        TestClass test;                                     \
+        return QTest::qExec(&test, argc, argv);             \
     }

@@ -34,8 +34,8 @@ QString TextOf(QWidget* w) {
     return {};
 }
 
-const QStringList kTabOrder = {"Edit1", "Button1", "Edit2",     "Edit3", "Button2", "Button3",
-                               "CheckBox1", "Edit4", "CheckBox2", "Edit5", "Memo1",   "Button4"};
+const QStringList kTabOrder = {"Edit1",     "Button1", "Edit2",     "Edit3", "Button2", "Button3",
+                               "CheckBox1", "Edit4",   "CheckBox2", "Edit5", "Memo1",   "Button4"};
 
 }  // namespace
 
@@ -121,7 +121,8 @@ private Q_SLOTS:
         const QFontMetrics metrics(form_->font());
         for (QLabel* label : form_->findChildren<QLabel*>()) {
             const int glyphs = metrics.horizontalAdvance(label->text().trimmed());
-            QVERIFY2(glyphs <= label->width(), qPrintable(QString("%1: %2 > %3").arg(label->objectName()).arg(glyphs).arg(label->width())));
+            QVERIFY2(glyphs <= label->width(),
+                     qPrintable(QString("%1: %2 > %3").arg(label->objectName()).arg(glyphs).arg(label->width())));
             QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
         }
         for (QPushButton* button : form_->findChildren<QPushButton*>()) {
@@ -131,8 +132,7 @@ private Q_SLOTS:
         for (QCheckBox* box : form_->findChildren<QCheckBox*>()) {
             const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                                   box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-            QVERIFY2(indicator + metrics.horizontalAdvance(box->text()) <= box->width(),
-                     qPrintable(box->objectName()));
+            QVERIFY2(indicator + metrics.horizontalAdvance(box->text()) <= box->width(), qPrintable(box->objectName()));
         }
         for (QGroupBox* group : form_->findChildren<QGroupBox*>()) {
             const int title = metrics.horizontalAdvance(QString(group->title()).replace("&&", "&"));
@@ -197,9 +197,9 @@ private Q_SLOTS:
 
     void fieldsCarryNamesForScreenReaders() {
         const std::pair<QWidget*, const char*> fields[] = {
-            {form_->Edit1, "Standard Program"}, {form_->Edit2, "Contestant's Program"},
+            {form_->Edit1, "Standard Program"},       {form_->Edit2, "Contestant's Program"},
             {form_->Edit3, "Data generated Program"}, {form_->Edit4, "Time Limitation"},
-            {form_->Edit5, "Repeat Times"}, {form_->Memo1, "Compare Result"}};
+            {form_->Edit5, "Repeat Times"},           {form_->Memo1, "Compare Result"}};
         for (auto [field, name] : fields) QCOMPARE(field->accessibleName(), QString(name));
     }
 

@@ -109,8 +109,8 @@ protected:
     void SetUp() override {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
-        dir_ = fs::path(base) / (L"tavro-window-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                 std::to_wstring(GetTickCount64()));
+        dir_ = fs::path(base) /
+               (L"tavro-window-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()));
         fs::create_directories(dir_);
         previous_ = fs::current_path();
         fs::current_path(dir_);  // the scratch folder "Temp" goes here
@@ -178,11 +178,15 @@ TEST_F(TWindowTest, ShowsTheDesignedWindow) {
         int left, top, width, height;
         const wchar_t* text;
     } cases[] = {
-        {form_->Edit1, 144, 12, 321, 21, L"Path..."},      {form_->Button1, 471, 10, 75, 24, L"&Browser"},
-        {form_->Edit2, 144, 40, 321, 21, L"Path..."},      {form_->Edit3, 144, 68, 321, 21, L"Path..."},
-        {form_->Button3, 471, 67, 75, 24, L"&Browser"},    {form_->Button4, 469, 229, 75, 25, L"Compare!"},
+        {form_->Edit1, 144, 12, 321, 21, L"Path..."},
+        {form_->Button1, 471, 10, 75, 24, L"&Browser"},
+        {form_->Edit2, 144, 40, 321, 21, L"Path..."},
+        {form_->Edit3, 144, 68, 321, 21, L"Path..."},
+        {form_->Button3, 471, 67, 75, 24, L"&Browser"},
+        {form_->Button4, 469, 229, 75, 25, L"Compare!"},
         {form_->GroupBox1, 16, 102, 225, 121, L"Execute && Compare Options"},
-        {form_->Edit4, 16 + 113, 102 + 20, 60, 21, L"1000"}, {form_->Edit5, 16 + 113, 102 + 42, 60, 21, L"1"},
+        {form_->Edit4, 16 + 113, 102 + 20, 60, 21, L"1000"},
+        {form_->Edit5, 16 + 113, 102 + 42, 60, 21, L"1"},
         {form_->CheckBox2, 16 + 30, 102 + 89, 119, 17, L"Save Result"},
         {form_->Memo1, 247 + 3, 102 + 16, 291, 100, nullptr},
     };
@@ -494,9 +498,10 @@ TEST_F(TWindowTest, RememberedValuesTheMenuWouldRefuseAreLeftOutWithOneNotice) {
     Pump();
     ASSERT_EQ(script.asked.size(), 1u);
     EXPECT_EQ(script.asked[0].boxFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
-    EXPECT_EQ(script.asked[0].text, L"Remembered settings the menu would refuse were left out: Run/FloatEps=inf. The "
-                                    L"folder for Keep Failing Rounds, " + gone.wstring() +
-                                        L", no longer exists; tick the item to choose one.");
+    EXPECT_EQ(script.asked[0].text,
+              L"Remembered settings the menu would refuse were left out: Run/FloatEps=inf. The "
+              L"folder for Keep Failing Rounds, " +
+                  gone.wstring() + L", no longer exists; tick the item to choose one.");
     EXPECT_EQ(form_->State().options.floatEps, 0.0);
     EXPECT_FALSE(IsChecked(form_->MainMenu1.run, IDM_KEEP_FAILING_ROUNDS));
     EXPECT_FALSE(fs::exists(gone));

@@ -31,7 +31,7 @@ TEST(JoinQuotedForCommandLine, SplitsBackIntoTheSameWords) {
 
 TEST(LanguageOfSource, GoesByTheLastExtensionOfTheFileName) {
     const std::pair<std::string, const char*> cases[] = {
-        {"fast.cpp", "C++"}, {"dir/a.cc", "C++"},  {"a.cxx", "C++"},       {"sum.c", "C"},
+        {"fast.cpp", "C++"},   {"dir/a.cc", "C++"},    {"a.cxx", "C++"},      {"sum.c", "C"},
         {"Main.java", "Java"}, {"brute.py", "Python"}, {"../gen.cpp", "C++"},
     };
     for (const auto& [path, name] : cases) {
@@ -52,8 +52,9 @@ TEST(FillTemplate, KeepsAPathWithBlanksOneWord) {
 
 TEST(LocalIncludes, FollowsQuotedIncludesBesideEachFileOnce) {
     test::TTempDir dir;
-    test::WriteFile(dir / "a.cpp", "#include <vector>\n#include \"lib/b.h\"\n  #  include \"c.h\" // note\n"
-                                   "#include \"missing.h\"\n#include \"a.cpp\"\n");
+    test::WriteFile(dir / "a.cpp",
+                    "#include <vector>\n#include \"lib/b.h\"\n  #  include \"c.h\" // note\n"
+                    "#include \"missing.h\"\n#include \"a.cpp\"\n");
     test::WriteFile(dir / "c.h", "#pragma once\n");
     std::filesystem::create_directory(dir / "lib");
     // Quoted names are looked for beside the file that names them, and cycles end.
@@ -88,7 +89,10 @@ TEST(BuildCache, FindsOnlyAFinishedBuildWithTheSameKey) {
     // One that is not fit to use gives way.
     platform::TUniqueDirectory fresh = cache.StartBuild(key);
     test::WriteFile(fresh.path + "/marker", "");
-    EXPECT_EQ(cache.Publish(key, fresh.path, [](const std::string&) { return false; }, error), entry) << error;
+    EXPECT_EQ(cache.Publish(
+                  key, fresh.path, [](const std::string&) { return false; }, error),
+              entry)
+        << error;
     EXPECT_TRUE(test::PathExists(*entry + "/marker"));
 }
 
@@ -98,7 +102,9 @@ TEST(BuildCache, FindsOnlyAFinishedBuildWithTheSameKey) {
 namespace tavro {
 namespace {
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Builds of one C++ source whose "compiler" is a fixture: it copies a program
 // it is given, or misbehaves on purpose.
@@ -130,7 +136,8 @@ protected:
         build.compileTemplate = compileTemplate;
         build.runTemplate = build.language->run;
         notes.clear();
-        return BuildSources({build}, cache, [this](const std::string& note) { notes.push_back(note); }, stop);
+        return BuildSources(
+            {build}, cache, [this](const std::string& note) { notes.push_back(note); }, stop);
     }
     std::size_t Entries() const {
         const std::string builds = dir / "cache/builds";

@@ -141,8 +141,8 @@ TEST(CampaignFolderTest, ManyWritersAtOnceLoseAndTearNothing) {
 }
 
 TEST(CampaignFolderTest, ARangeIsNamedByItsRoundsSeedAndCommandNotByWhereOrHowWideItRuns) {
-    const std::vector<std::string> args = {"/usr/bin/tavro", "--gen", "gen {seed}", "--sol", "fast", "--campaign",
-                                           "/mnt/a"};
+    const std::vector<std::string> args = {"/usr/bin/tavro", "--gen",      "gen {seed}", "--sol",
+                                           "fast",           "--campaign", "/mnt/a"};
     const std::string name = CampaignRangeName(args, 42, 1, 100);
     std::vector<std::string> elsewhere = args;
     elsewhere[0] = "./tavro";

@@ -46,7 +46,8 @@ TEST(RepeatWatchTest, HintsWhenTheFirstRoundsRepeatAndSaysWhy) {
         std::vector<TRound> rounds;
         const char* words;  // in the one hint
     } cases[] = {
-        {"a constant generator", Rounds(20, same, constant), "in 19 of the first 20 rounds, with the same command line"},
+        {"a constant generator", Rounds(20, same, constant),
+         "in 19 of the first 20 rounds, with the same command line"},
         {"a clock-seeded one", Rounds(20, same, clock), "in 18 of the first 20 rounds"},
         {"a seed that does not reach the output", Rounds(20, seeded, constant),
          "as the round before in 19 of the first 20 rounds, although its command line changed"},

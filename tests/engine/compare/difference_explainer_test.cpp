@@ -45,8 +45,7 @@ struct TExplainCase {
 
 TEST_F(ExplainDifferenceTest, NamesThePlaceAndShowsBothLines) {
     const std::vector<TExplainCase> cases = {
-        {"1\n2\n3 4 5\n", "1\n2\n3 4 6\n", false,
-         Lines("line 3, column 5", "line 3, column 5", "3 4 5", "3 4 6")},
+        {"1\n2\n3 4 5\n", "1\n2\n3 4 6\n", false, Lines("line 3, column 5", "line 3, column 5", "3 4 5", "3 4 6")},
         // CR bytes are not delivered, so they take no column.
         {"a\r\nb\rc\r\n", "a\nbd\n", false, Lines("line 2, column 2", "line 2, column 2", "bc", "bd")},
         // Skipped spaces still count, since that is where the byte stands in the file.
@@ -58,7 +57,9 @@ TEST_F(ExplainDifferenceTest, NamesThePlaceAndShowsBothLines) {
         {"5\n", "5", false, Lines("line 1, column 2", "line 1, column 2", "5", "5<end of output>")},
         {"", "x", true, Lines("line 1, column 1", "line 1, column 1", "<end of output>", "x")},
         {"a\n", "a\nb", false, Lines("line 2, column 1", "line 2, column 1", "<end of output>", "b")},
-        {"ab\x1a" "cd", "abc", false, Lines("line 1, column 3", "line 1, column 3", "ab<end of output>", "abc")},
+        {"ab\x1a"
+         "cd",
+         "abc", false, Lines("line 1, column 3", "line 1, column 3", "ab<end of output>", "abc")},
         // Control bytes and bytes above 127 are made visible.
         {std::string("a\tb\0c\x01\x7f\xff", 8), std::string("a\tb\0c\x01\x7f\xfe", 8), false,
          Lines("line 1, column 8", "line 1, column 8", "a\\tb\\0c\\x01\\x7f\\xff", "a\\tb\\0c\\x01\\x7f\\xfe")},
@@ -79,9 +80,7 @@ TEST_F(ExplainDifferenceTest, CutsALongLineFromItsStartWhenThePlaceFitsThere) {
 }
 
 // The shown text of a report line, without its label and line feed.
-std::string Shown(const std::string& line) {
-    return line.substr(12, line.size() - 13);
-}
+std::string Shown(const std::string& line) { return line.substr(12, line.size() - 13); }
 
 TEST_F(ExplainDifferenceTest, ShowsAWindowAroundAPlaceBeyondColumn80) {
     // No stretch of this line repeats, so a window can be found in it.
@@ -219,10 +218,8 @@ std::vector<TPair> RandomPairs() {
         for (std::size_t edits = pick(3); edits > 0; --edits) {
             std::size_t at = pick(b.size() + 1);
             const char* insert[] = {" ", "\r", "\x1a", "a"};
-            if (pick(2) == 0 && at < b.size())
-                b.erase(at, 1);
-            else
-                b.insert(at, insert[pick(4)]);
+            if (pick(2) == 0 && at < b.size()) b.erase(at, 1);
+            else b.insert(at, insert[pick(4)]);
         }
         pairs.push_back({a, b, pick(2) == 0});
     }

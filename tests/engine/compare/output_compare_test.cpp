@@ -23,8 +23,7 @@ std::string Bytes(std::initializer_list<std::string> parts) {
     return out;
 }
 
-const std::string SP = " ", TAB = "\t", LF = "\n", CR = "\r", Z = "\x1a", NUL = std::string(1, '\0'),
-                  FF = "\xff";
+const std::string SP = " ", TAB = "\t", LF = "\n", CR = "\r", Z = "\x1a", NUL = std::string(1, '\0'), FF = "\xff";
 
 std::vector<TCompareCase> Cases() {
     std::vector<TCompareCase> cases = {

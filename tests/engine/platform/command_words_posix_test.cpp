@@ -11,14 +11,10 @@ using Words = std::vector<std::string>;
 
 TEST(SplitCommandWords, FollowsShellQuotingWithoutExpansion) {
     const std::pair<const char*, Words> cases[] = {
-        {"gen 20", {"gen", "20"}},
-        {"  gen\t 20  ", {"gen", "20"}},
-        {"'a b' c", {"a b", "c"}},
-        {R"("a \"b\" \$x \n")", {R"(a "b" $x \n)"}},
-        {R"(a\ b)", {"a b"}},
-        {"''", {""}},
-        {"a''b", {"ab"}},
-        {"x*y $HOME > out | cat", {"x*y", "$HOME", ">", "out", "|", "cat"}},
+        {"gen 20", {"gen", "20"}}, {"  gen\t 20  ", {"gen", "20"}},
+        {"'a b' c", {"a b", "c"}}, {R"("a \"b\" \$x \n")", {R"(a "b" $x \n)"}},
+        {R"(a\ b)", {"a b"}},      {"''", {""}},
+        {"a''b", {"ab"}},          {"x*y $HOME > out | cat", {"x*y", "$HOME", ">", "out", "|", "cat"}},
         {"'it'\\''s'", {"it's"}},
     };
     for (const auto& [text, words] : cases) {

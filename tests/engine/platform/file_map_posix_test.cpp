@@ -13,8 +13,7 @@ namespace {
 
 void ReadToEnd(void* context) {
     auto& reader = *static_cast<TOutputReader*>(context);
-    while (reader.Next() != TOutputReader::kEnd) {
-    }
+    while (reader.Next() != TOutputReader::kEnd) {}
 }
 
 // Something outside the tool cuts a mapped output short: the reading stops

@@ -64,8 +64,8 @@ TEST(ProcessWindowsTest, TheDrainKeepsTheStartAndNeverHoldsTheWaitUp) {
 TEST(ProcessWindowsTest, WordsTheToolAddsAreQuotedAfterTheTypedText) {
     test::TTempDir dir;
     const std::string typed = Fixture("print_args") + " \"typed words\"";
-    TDrainedRun run = RunDrained(typed, {Fixture("print_args"), "typed words", "in put.txt", "a\"b", "c:\\dir\\", ""},
-                                 2, dir);
+    TDrainedRun run =
+        RunDrained(typed, {Fixture("print_args"), "typed words", "in put.txt", "a\"b", "c:\\dir\\", ""}, 2, dir);
     EXPECT_EQ(run.stdoutText, "typed words\nin put.txt\na\"b\nc:\\dir\\\n\n");
     // Nothing typed: every word is quoted, the program's too.
     run = RunDrained({}, {Fixture("print_args"), "two words"}, 0, dir);

@@ -17,7 +17,9 @@ TEST(LauncherHintTest, AShellScriptIsOneWhoseFirstLineNamesAShell) {
         {"#!/usr/bin/python3\nprint(1)\n", false},
         {"#!/usr/bin/env python3\n", false},
         {"#!/bin/shell-of-my-own\n", false},
-        {"\x7f" "ELF\x02\x01\x01", false},
+        {"\x7f"
+         "ELF\x02\x01\x01",
+         false},
         {"echo no first line\n", false},
         {"", false},
     };

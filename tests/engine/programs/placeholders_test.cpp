@@ -52,22 +52,22 @@ TEST(ExpandPlaceholders, DoubledBracesAreLiteralBraces) {
 
 TEST(CheckPlaceholders, RefusesEveryBraceThatIsNoPlaceholder) {
     const std::pair<std::string, std::string> named[] = {
-        {"gen {SEED}", "{SEED} is no placeholder (there are {round}, {seed}, {seed64} and {a..b}); write {{ and }} "
-                       "for literal braces"},
+        {"gen {SEED}",
+         "{SEED} is no placeholder (there are {round}, {seed}, {seed64} and {a..b}); write {{ and }} "
+         "for literal braces"},
         {"gen {round 5", "{round is not closed; write {{ for a literal brace"},
         {"gen {1.. 5", "{1.. is not closed; write {{ for a literal brace"},
         {"gen 5}", "a } that closes no placeholder; write }} for a literal brace"},
     };
     for (const auto& [line, problem] : named) EXPECT_EQ(CheckPlaceholders(line), problem) << line;
-    const std::vector<std::string> refused = {"{1..}",  "{..5}",   "{1...5}", "{ 1..5}", "{1..5 }", "{Round}",
-                                              "{seed",  "${x}",    "{+1..5}", "{1..-}",  "}{",      "{}",
+    const std::vector<std::string> refused = {"{1..}",   "{..5}",         "{1...5}",    "{ 1..5}", "{1..5 }", "{Round}",
+                                              "{seed",   "${x}",          "{+1..5}",    "{1..-}",  "}{",      "{}",
                                               "{seed}}", "awk '{print}'", "\xff{\xfe}", "{{{seed"};
     for (const std::string& line : refused) EXPECT_NE(CheckPlaceholders(line), "") << line;
 }
 
 TEST(ExpandPlaceholders, PutsTheRoundAndTheSeedsInPlace) {
-    EXPECT_EQ(ExpandPlaceholders("gen {round} {seed64}", 12, 18446744073709551615ull),
-              "gen 12 18446744073709551615");
+    EXPECT_EQ(ExpandPlaceholders("gen {round} {seed64}", 12, 18446744073709551615ull), "gen 12 18446744073709551615");
     EXPECT_EQ(ExpandPlaceholders("gen {seed}", 12, 18446744073709551615ull), "gen 2147483647");
     EXPECT_EQ(ExpandPlaceholders("{round}{round}x{seed}", 0, 0), "00x0");
     EXPECT_EQ(ExpandPlaceholders("{seed} {seed64}", 1, 0x123456789abcdefull),
@@ -168,14 +168,15 @@ TEST_P(DrawnPlaceholderRange, StaysWithinBoundsAndReachesBothEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, DrawnPlaceholderRange,
-    ::testing::Values(TRangeCase{1, 2, true}, TRangeCase{-5, 5, true}, TRangeCase{0, 99, true},
-                      TRangeCase{-1, 0, true}, TRangeCase{INT64_MAX - 3, INT64_MAX, true},
-                      TRangeCase{INT64_MIN, INT64_MIN + 2, true}, TRangeCase{1, 100000, false},
-                      TRangeCase{INT64_MIN, INT64_MAX, false}, TRangeCase{INT64_MIN, 0, false},
-                      TRangeCase{-1, INT64_MAX, false}),
-    [](const ::testing::TestParamInfo<TRangeCase>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Ranges, DrawnPlaceholderRange,
+                         ::testing::Values(TRangeCase{1, 2, true}, TRangeCase{-5, 5, true}, TRangeCase{0, 99, true},
+                                           TRangeCase{-1, 0, true}, TRangeCase{INT64_MAX - 3, INT64_MAX, true},
+                                           TRangeCase{INT64_MIN, INT64_MIN + 2, true}, TRangeCase{1, 100000, false},
+                                           TRangeCase{INT64_MIN, INT64_MAX, false}, TRangeCase{INT64_MIN, 0, false},
+                                           TRangeCase{-1, INT64_MAX, false}),
+                         [](const ::testing::TestParamInfo<TRangeCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(ExpandPlaceholders, DrawsEveryValueOfASmallRangeAboutEquallyOften) {
     int counts[6] = {};

@@ -58,8 +58,10 @@ TEST_F(RunStageWindowsTest, EveryWayAProgramEndsHasItsReportLine) {
         // An exception's code, printed signed.
         {skContestant, Fixture("crash"), 5000, R"(Executing Contestant's Program: Runtime error at-1073741819\.\n)"},
         // STILL_ACTIVE is an exit code like any other: the wait says whether it ran out of time.
-        {skContestant, Fixture("exit_with") + " 259", 5000, R"(Executing Contestant's Program: Runtime error at259\.\n)"},
-        {skContestant, Fixture("sleep_ms") + " 10000", 100, R"(Executing Contestant's Program: Time limit exceeded\.\n)"},
+        {skContestant, Fixture("exit_with") + " 259", 5000,
+         R"(Executing Contestant's Program: Runtime error at259\.\n)"},
+        {skContestant, Fixture("sleep_ms") + " 10000", 100,
+         R"(Executing Contestant's Program: Time limit exceeded\.\n)"},
         {skContestant, Fixture("sleep_ms") + " 2000", 0, R"(Executing Contestant's Program: Time limit exceeded\.\n)"},
     };
     for (const TCase& c : cases) {

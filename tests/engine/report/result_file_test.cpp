@@ -97,8 +97,9 @@ TEST_F(ResultFileRunTest, AFolderThatIsGoneStillGivesAFullRunAndAWarning) {
     settings.repeatCount = 2;
     Run();
     EXPECT_EQ(sink.lines.size(), 14u);
-    EXPECT_EQ(sink.warnings, std::vector<std::string>{"Cannot open result file " + dir.Path() + "/deleted/result.txt: " +
-                                                      SystemsReason(dir / "deleted/result.txt")});
+    EXPECT_EQ(sink.warnings,
+              std::vector<std::string>{"Cannot open result file " + dir.Path() +
+                                       "/deleted/result.txt: " + SystemsReason(dir / "deleted/result.txt")});
     EXPECT_FALSE(test::PathExists(dir / "deleted"));
 }
 

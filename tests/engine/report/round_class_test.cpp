@@ -84,8 +84,9 @@ TEST(RoundClass, ARefusedInputIsTheGeneratorsFaultAndAnUnseenRoundIsNotJudged) {
     invalid.verdict = TVerdict::InvalidInput;
     invalid.validatorMessage = "FAIL Integer 500 violates the range [1, 100]";
     EXPECT_EQ(ClassifyRound(invalid), TRoundClass::InvalidInput);
-    EXPECT_EQ(FirstFailureLine(invalid), "Stopped at the first failure, round 9: the generator wrote an invalid "
-                                         "input: FAIL Integer 500 violates the range [1, 100].\n");
+    EXPECT_EQ(FirstFailureLine(invalid),
+              "Stopped at the first failure, round 9: the generator wrote an invalid "
+              "input: FAIL Integer 500 violates the range [1, 100].\n");
     TRoundResult unknown = Passing();
     unknown.verdict = TVerdict::ValidatorFailed;
     EXPECT_EQ(ClassifyRound(unknown), TRoundClass::ValidatorFailed);

@@ -90,8 +90,9 @@ TEST_F(ComparisonRunTest, ManyWorkersReportEveryRoundOnceAndInOrder) {
         EXPECT_EQ(result.round, round);
         EXPECT_EQ(sink.lines[(round - 1) * 7 + 1], "#" + std::to_string(round) + ":");
         EXPECT_EQ(result.Passed(), round % 2 == 0);
-        EXPECT_EQ(sink.lines[(round - 1) * 7 + 6], round % 2 == 0 ? "Compare result: Two programs output are the same.\n"
-                                                                  : "Compare result: Two programs output are different.\n");
+        EXPECT_EQ(sink.lines[(round - 1) * 7 + 6], round % 2 == 0
+                                                       ? "Compare result: Two programs output are the same.\n"
+                                                       : "Compare result: Two programs output are different.\n");
     }
     EXPECT_FALSE(test::PathExists(scratch()));
 }

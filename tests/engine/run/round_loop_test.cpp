@@ -31,7 +31,8 @@ protected:
             inputs.commands.contestant = round == failing ? Fixture("crash") : Fixture("sum");
             return inputs;
         };
-        TLoopEnd end = loop.Run(settings, inputsFor, [] { return false; }, resultFile, sink);
+        TLoopEnd end = loop.Run(
+            settings, inputsFor, [] { return false; }, resultFile, sink);
         root->RemoveSelf();
         return end;
     }

@@ -69,7 +69,7 @@ const char* OutcomeName(TOutcomeKind kind) {
 TJson StageJson(const TStageOutcome& o) {
     TJson out = {{"outcome", OutcomeName(o.kind)}};
     if (o.kind == soRuntimeError) out["exit_code"] = o.exitCode;
-    if (o.kind == soFinished) out["user_ms"] = o.userTimeMs;
+    if (o.kind == soFinished) out["user_ms"] = o.UserTimeMs();
     if (o.kind == soTimeLimitExceeded) {
         out["cpu_ms"] = o.cpuTimeMs;
         out["wall_ms"] = o.wallTimeMs;

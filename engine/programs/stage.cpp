@@ -19,9 +19,8 @@ TStageOutcome OutcomeOfKind(TOutcomeKind kind, std::string reason = {}) {
 // What it used, whatever it is judged to be.
 TStageOutcome Measured(const TProgramEnd& end) {
     TStageOutcome outcome;
+    // Only a normal end shows its user time in its line; the others keep it for summaries.
     outcome.userTimeMicros = end.process.userTimeMicros;
-    // Only a normal end shows it in its line; the others keep it for summaries.
-    outcome.userTimeMs = end.process.userTimeMicros / 1000;
     outcome.cpuTimeMs = (end.process.userTimeMicros + end.process.systemTimeMicros) / 1000;
     outcome.peakMemoryKb = end.process.peakMemoryKb;
     outcome.wallTimeMs = end.wallTimeMs;

@@ -30,14 +30,16 @@ enum TOutcomeKind {
 struct TStageOutcome {
     TOutcomeKind kind = soFinished;
     std::uint32_t exitCode = 0;                               // for soRuntimeError
-    std::int64_t userTimeMs = 0;                              // for soFinished; truncated to whole milliseconds
-    std::int64_t userTimeMicros = 0;                          // the same, untruncated, to rank rounds by
+    std::int64_t userTimeMicros = 0;                          // for soFinished; untruncated, to rank rounds by
     std::int64_t wallTimeMs = 0;                              // from start to end (or to the kill), when it ran
     std::int64_t cpuTimeMs = 0;                               // user + system, when it ran: what judges count
     std::int64_t peakMemoryKb = 0;                            // peak resident memory, when it ran
     platform::TEndCause cause = platform::TEndCause::Exited;  // why it ended, beyond the exit code
     std::string causeInWords;                                 // for every cause but Exited
     std::string reason;                                       // for soCannotStart and soCannotRun: what failed and why
+
+    // The user time as the report shows it: truncated to whole milliseconds.
+    std::int64_t UserTimeMs() const { return userTimeMicros / 1000; }
 };
 
 // How a run of a program under test did against its limits: `outputTooLarge`

@@ -37,7 +37,7 @@ std::string OutcomeInWords(const TStageOutcome& o, std::uint32_t timeLimitMs, co
                    Milliseconds(cpuTimeLimitMs) + " of CPU time; " + Milliseconds(o.wallTimeMs) +
                    " of wall-clock time)";
         return "time limit exceeded: stopped after " + Milliseconds(o.wallTimeMs) + " (limit " +
-               Milliseconds(timeLimitMs) + "; " + Milliseconds(o.userTimeMs) + " of CPU time)";
+               Milliseconds(timeLimitMs) + "; " + Milliseconds(o.UserTimeMs()) + " of CPU time)";
     case soMemoryLimitExceeded:
         return "memory limit exceeded: peak " + Megabytes(static_cast<std::uint64_t>(o.peakMemoryKb)) + ", limit " +
                Megabytes(options.memoryLimitKb);

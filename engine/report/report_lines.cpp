@@ -16,7 +16,7 @@ std::string RoundNumberLine(std::uint32_t round) { return "#" + std::to_string(r
 std::string StageLine(TStageKind kind, const TStageOutcome& outcome) {
     std::string line = std::string("Executing ") + StageTitle(kind) + ": ";
     switch (outcome.kind) {
-    case soFinished: return line + std::to_string(outcome.userTimeMs) + "ms.\n";
+    case soFinished: return line + std::to_string(outcome.UserTimeMs()) + "ms.\n";
     case soRuntimeError:
         // No space after "at": the report has always read that way.
         return line + "Runtime error at" + std::to_string(static_cast<std::int32_t>(outcome.exitCode)) + ".\n";

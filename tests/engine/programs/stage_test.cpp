@@ -73,10 +73,10 @@ TEST_F(RunStageTest, UserTimeIsCpuTimeNotWaitingTime) {
     test::WriteFile(dir / "Input.txt", "");
     TStageOutcome sleeper = Run(skContestant, Fixture("sleep_ms") + " 400", 5000);
     ASSERT_EQ(sleeper.kind, soFinished);
-    EXPECT_LT(sleeper.userTimeMs, 100);
+    EXPECT_LT(sleeper.UserTimeMs(), 100);
     TStageOutcome burner = Run(skContestant, Fixture("burn_ms") + " 300", 20000);
     ASSERT_EQ(burner.kind, soFinished);
-    EXPECT_GE(burner.userTimeMs, 200);
+    EXPECT_GE(burner.UserTimeMs(), 200);
 }
 
 TEST_F(RunStageTest, NothingAProgramStartedOutlivesItsStage) {
@@ -97,8 +97,11 @@ TEST_F(RunStageTest, NothingAProgramStartedOutlivesItsStage) {
 
 TEST_F(RunStageTest, AStopRequestEndsAStageWithoutLimit) {
     test::WriteFile(dir / "Input.txt", "");
+    // Raised once the program runs (it prints its child's pid): a start can
+    // take longer than any fixed wait on a busy machine or under Wine.
     std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int i = 0; i < 3000 && Output().find('\n') == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         stop.Raise();
     });
     TStageOutcome outcome = Run(skStandard, Fixture("linger") + " " + (dir / "late") + " 60000");

@@ -97,10 +97,10 @@ TEST_F(RunStageWindowsTest, UserTimeIsCpuTimeNotWaitingTime) {
     test::WriteFile(dir / "Input.txt", "");
     TStageOutcome sleeper = Run(skContestant, Fixture("sleep_ms") + " 400", 5000);
     ASSERT_EQ(sleeper.kind, soFinished);
-    EXPECT_LT(sleeper.userTimeMs, 100);
+    EXPECT_LT(sleeper.UserTimeMs(), 100);
     TStageOutcome burner = Run(skContestant, Fixture("burn_ms") + " 300", 20000);
     ASSERT_EQ(burner.kind, soFinished);
-    EXPECT_GE(burner.userTimeMs, 200);
+    EXPECT_GE(burner.UserTimeMs(), 200);
 }
 
 TEST_F(RunStageWindowsTest, NothingAProgramStartedOutlivesItsStage) {

@@ -131,48 +131,48 @@ void Validate(TCliOptions& options, const std::string& seed, const std::string& 
     if (!options.saveResult.empty()) options.source.saveResult = true;
 }
 
-}  // namespace
-
-TParseOutcome ParseArguments(int argc, char** argv) {
-    TCliOptions options;
-    options.arguments = platform::ProgramArguments(argc, argv);
-    std::string seedText, compare, genLimit, stdLimit;
+// What the options are read into before they are checked and converted.
+struct TRawOptions {
+    std::string seedText, compare, genLimit, stdLimit, stackText;
     std::string roundsText = "1", timeLimitText = "1000";
     double memoryMb = 0, outputMb = 0;
     bool quiet = false, json = false;
+    // Whether these were given, once parsed.
+    CLI::Option *rounds = nullptr, *timeLimit = nullptr, *seed = nullptr, *keepMax = nullptr, *stack = nullptr;
+};
 
-    CLI::App app{
-        "TAVRO Compare: runs a data generator, a standard program and a contestant's program round by "
-        "round and compares the two outputs.",
-        "tavro"};
-    app.set_version_flag("--version", kVersion);
+// The window's fields: the three programs, the rounds, the time limit, the result file.
+void AddFieldOptions(CLI::App& app, TCliOptions& options, TRawOptions& raw) {
     app.add_option("--gen", options.source.generator,
                    "data generator's command line ({round}, {seed}, {seed64}, {a..b}; {{ and }} for braces); "
                    "required unless --tests");
     app.add_option("--std", options.source.standard,
                    "standard (reference) program's command line; with --interactor optional, its output the answer");
     app.add_option("--sol", options.source.contestant, "contestant's program's command line")->required();
-    auto* rounds = app.add_option("--rounds", roundsText, "number of rounds (default 1; $A and 0xA are hex)");
-    auto* timeLimit = app.add_option("--time-limit", timeLimitText,
-                                     "contestant's wall-clock time limit in milliseconds (default 1000, or twice "
-                                     "--cpu-time-limit; -1: none)");
+    raw.rounds = app.add_option("--rounds", raw.roundsText, "number of rounds (default 1; $A and 0xA are hex)");
+    raw.timeLimit = app.add_option("--time-limit", raw.timeLimitText,
+                                   "contestant's wall-clock time limit in milliseconds (default 1000, or twice "
+                                   "--cpu-time-limit; -1: none)");
     app.add_flag("--ignore-space", options.source.ignoreSpace, "pass over spaces when comparing");
     app.add_option("--save-result", options.saveResult, "write a header block for every round to FILE")
         ->type_name("FILE");
+}
 
+// Hunting bugs at scale: stopping, keeping, explaining, seeds, jobs, limits, judging.
+void AddStressOptions(CLI::App& app, TCliOptions& options, TRawOptions& raw) {
     app.add_flag("--stop-on-failure", options.run.stopOnFailure, "end the run after the first failing round");
     app.add_option("--keep", options.run.keepDir, "keep failing rounds' input and outputs in DIR")->type_name("DIR");
     app.add_flag("--explain", options.run.explain, "say where the outputs first differ");
-    auto* seed =
-        app.add_option("--seed", seedText, "run seed for {seed}, {seed64} and {a..b}: 0 to 2^64-1 (default: random)");
+    raw.seed = app.add_option("--seed", raw.seedText,
+                              "run seed for {seed}, {seed64} and {a..b}: 0 to 2^64-1 (default: random)");
     app.add_option("--first-round", options.run.firstRound, "number of the first round (default 1)")
         ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
     app.add_option("--jobs", options.run.jobs, "rounds run at once (default 1)")->check(CLI::Range(1u, 256u));
-    app.add_option("--gen-time-limit", genLimit, "generator's time limit in milliseconds (default: none)");
-    app.add_option("--std-time-limit", stdLimit, "standard program's time limit in milliseconds (default: none)");
-    app.add_option("--memory-limit", memoryMb, "peak memory limit for every program, in MB")
+    app.add_option("--gen-time-limit", raw.genLimit, "generator's time limit in milliseconds (default: none)");
+    app.add_option("--std-time-limit", raw.stdLimit, "standard program's time limit in milliseconds (default: none)");
+    app.add_option("--memory-limit", raw.memoryMb, "peak memory limit for every program, in MB")
         ->check(CLI::PositiveNumber);
-    app.add_option("--output-limit", outputMb, "output size limit for every program, in MB")
+    app.add_option("--output-limit", raw.outputMb, "output size limit for every program, in MB")
         ->check(CLI::PositiveNumber);
     app.add_option("--checker", options.run.checker, "checker run as CMD input output answer");
     app.add_option("--checker-time-limit", options.run.checkerTimeLimitMs,
@@ -181,7 +181,11 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     app.add_option("--scratch", options.run.scratchDir,
                    "scratch folder for the round's files (default Temp); one run at a time uses it")
         ->type_name("DIR");
-    app.add_option("--compare", compare, "built-in comparison: bytes (default), tokens or float:EPS");
+    app.add_option("--compare", raw.compare, "built-in comparison: bytes (default), tokens or float:EPS");
+}
+
+// How each language's sources are built or run.
+void AddSourceOptions(CLI::App& app, TCliOptions& options) {
     for (const TSourceLanguage& language : SourceLanguages()) {
         const std::string suffix = language.optionSuffix;
         if (*language.compile)
@@ -195,21 +199,24 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                    std::string("how to run ") + language.name + " sources ({src}; default '" + language.run + "')")
                 ->type_name("TEMPLATE");
     }
+}
+
+// The judge's options, replay, validation, the campaign and the output.
+void AddJudgingOptions(CLI::App& app, TCliOptions& options, TRawOptions& raw) {
     AddExtraModeOptions(app, options.run);
     app.add_option("--tests", options.testsDir,
                    "replay every *.in in DIR, in name order, in place of the generator (such as a --keep folder), "
                    "or the one input FILE")
         ->type_name("DIR|FILE");
-    auto* keepMax = app.add_option("--keep-max", options.run.keepMax,
-                                   "keep at most N failing cases, the smallest inputs (default 100)")
-                        ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
+    raw.keepMax = app.add_option("--keep-max", options.run.keepMax,
+                                 "keep at most N failing cases, the smallest inputs (default 100)")
+                      ->check(CLI::Range(1u, std::numeric_limits<std::uint32_t>::max()));
     app.add_option("--validator", options.run.validator,
                    "validator reading each input on its standard input; exit 0 means valid (testlib)");
-    std::string stackText;
-    auto* stack = app.add_option("--stack-limit", stackText,
-                                 "stack size for the generator, standard and contestant programs in MB, or unlimited "
-                                 "(default: the tool's own)")
-                      ->type_name("MB");
+    raw.stack = app.add_option("--stack-limit", raw.stackText,
+                               "stack size for the generator, standard and contestant programs in MB, or unlimited "
+                               "(default: the tool's own)")
+                    ->type_name("MB");
     app.add_option("--cpu-time-limit", options.run.cpuTimeLimitMs,
                    "contestant's CPU time (user + system) limit in milliseconds, as judges count it")
         ->type_name("MS")
@@ -218,21 +225,37 @@ TParseOutcome ParseArguments(int argc, char** argv) {
                    "one range of a campaign: failures, each distinct input once, and progress kept in DIR (a "
                    "folder every range sees); a STOP there stops every range; see tavro campaign DIR")
         ->type_name("DIR");
-    app.add_flag("--quiet", quiet, "print only failing rounds and a summary");
-    app.add_flag("--json", json, "print one JSON object per round instead of the report");
-    AddCompletionOption(app, "tavro");
+    app.add_flag("--quiet", raw.quiet, "print only failing rounds and a summary");
+    app.add_flag("--json", raw.json, "print one JSON object per round instead of the report");
+}
 
+}  // namespace
+
+TParseOutcome ParseArguments(int argc, char** argv) {
+    TCliOptions options;
+    options.arguments = platform::ProgramArguments(argc, argv);
+    TRawOptions raw;
+    CLI::App app{
+        "TAVRO Compare: runs a data generator, a standard program and a contestant's program round by "
+        "round and compares the two outputs.",
+        "tavro"};
+    app.set_version_flag("--version", kVersion);
+    AddFieldOptions(app, options, raw);
+    AddStressOptions(app, options, raw);
+    AddSourceOptions(app, options);
+    AddJudgingOptions(app, options, raw);
+    AddCompletionOption(app, "tavro");
     try {
         // CLI11 takes the arguments last first, without the program's name.
         app.parse(std::vector<std::string>(options.arguments.rbegin(), options.arguments.rend() - 1));
         // Options not given keep the language's default.
         std::erase_if(options.compileTemplates, [](const auto& entry) { return entry.second.empty(); });
         std::erase_if(options.runTemplates, [](const auto& entry) { return entry.second.empty(); });
-        options.seedGiven = seed->count() > 0;
-        options.roundsGiven = rounds->count() > 0;
-        ValidateJudging(options, keepMax->count() > 0, stack->count() > 0, stackText);
-        ConvertRunNumbers(options, roundsText, timeLimitText, timeLimit->count() > 0);
-        Validate(options, seedText, compare, genLimit, stdLimit, memoryMb, outputMb);
+        options.seedGiven = raw.seed->count() > 0;
+        options.roundsGiven = raw.rounds->count() > 0;
+        ValidateJudging(options, raw.keepMax->count() > 0, raw.stack->count() > 0, raw.stackText);
+        ConvertRunNumbers(options, raw.roundsText, raw.timeLimitText, raw.timeLimit->count() > 0);
+        Validate(options, raw.seedText, raw.compare, raw.genLimit, raw.stdLimit, raw.memoryMb, raw.outputMb);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         for (const std::string& line : SuggestionsForUnknown(app)) std::fprintf(stderr, "tavro: %s\n", line.c_str());
@@ -246,10 +269,10 @@ TParseOutcome ParseArguments(int argc, char** argv) {
     }
     options.run.expandPlaceholders = true;
     options.run.shownNames = {"--validator", "--keep-max"};
-    options.output = json ? TOutputMode::Json : quiet ? TOutputMode::Quiet : TOutputMode::Report;
-    options.summary = quiet;
+    options.output = raw.json ? TOutputMode::Json : raw.quiet ? TOutputMode::Quiet : TOutputMode::Report;
+    options.summary = raw.quiet;
     // Failing rounds are all a quiet run shows, so it shows where they differ.
-    if (quiet) options.run.explain = true;
+    if (raw.quiet) options.run.explain = true;
     return {std::move(options), 0};
 }
 

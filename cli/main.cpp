@@ -48,6 +48,49 @@ void WarnAboutJobs(unsigned jobs) {
                      cores);
 }
 
+// Refuses the run before round 1 when its numbers or its folders do not do;
+// the exit status then.
+std::optional<int> RefusedBeforeRoundOne(tavro::cli::TCliOptions& options, tavro::TComparison& comparison) {
+    try {
+        if (options.roundsError) throw *options.roundsError;
+        if (options.timeLimitError) throw *options.timeLimitError;
+        comparison.Prepare(options.source);
+    } catch (const tavro::EConvertError& e) {
+        std::fprintf(stderr, "%s\n", tavro::WithClosingPeriod(e.what()).c_str());
+        return kExitUsage;
+    } catch (const tavro::TRunError& e) {
+        std::fprintf(stderr, "tavro: %s\n", tavro::WithClosingPeriod(e.what()).c_str());
+        if (e.AnotherScratchFolderHelps())
+            std::fprintf(stderr, "tavro: pick another scratch folder with --scratch DIR\n");
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
+// What the run's end says: the summary, and the exit status.
+int EndOfRun(const tavro::cli::TCliOptions& options, std::optional<std::uint64_t> seed,
+             const tavro::TComparison& comparison, const tavro::cli::TConsoleReport& report, bool campaignStopped) {
+    if (options.summary && report.OutputError().empty()) {
+        std::FILE* to = options.output == tavro::cli::TOutputMode::Json ? stderr : stdout;
+        std::fprintf(to, "%s\n", tavro::cli::SummaryLine(report.Tally(), seed).c_str());
+    }
+    if (!report.OutputError().empty()) {
+        std::fprintf(stderr, "tavro: writing the report: %s\n", report.OutputError().c_str());
+        return report.OutputPipeBroken() ? kExitBrokenPipe : kExitFailures;
+    }
+    if (tavro::platform::TInterrupt interrupt = tavro::platform::FirstInterrupt();
+        interrupt != tavro::platform::TInterrupt::None && comparison.StopRequested()) {
+        std::fprintf(stderr, "tavro: stopped after %llu rounds\n",
+                     static_cast<unsigned long long>(report.Tally().rounds));
+        return tavro::platform::InterruptExitStatus(interrupt);
+    }
+    if (campaignStopped && report.Tally().failed == 0)
+        std::fprintf(stderr, "tavro: the campaign was stopped after %llu rounds\n",
+                     static_cast<unsigned long long>(report.Tally().rounds));
+    if (!comparison.CannotRunReason().empty() || comparison.ResultFileFailed()) return kExitFailures;
+    return report.Tally().failed == 0 ? kExitSame : kExitFailures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,19 +122,7 @@ int main(int argc, char** argv) {
     tavro::TResultPath resultPath;
     if (options.source.saveResult) resultPath.SetResultPath(options.saveResult);
     tavro::TComparison comparison(resultPath, options.settings, options.run);
-    try {
-        if (options.roundsError) throw *options.roundsError;
-        if (options.timeLimitError) throw *options.timeLimitError;
-        comparison.Prepare(options.source);
-    } catch (const tavro::EConvertError& e) {
-        std::fprintf(stderr, "%s\n", tavro::WithClosingPeriod(e.what()).c_str());
-        return kExitUsage;
-    } catch (const tavro::TRunError& e) {
-        std::fprintf(stderr, "tavro: %s\n", tavro::WithClosingPeriod(e.what()).c_str());
-        if (e.AnotherScratchFolderHelps())
-            std::fprintf(stderr, "tavro: pick another scratch folder with --scratch DIR\n");
-        return kExitUsage;
-    }
+    if (std::optional<int> refused = RefusedBeforeRoundOne(options, comparison)) return *refused;
     tavro::cli::TConsoleReport report(options.output, seed.has_value(), options.settings.repeatCount,
                                       [&comparison] { comparison.RequestStop(); });
     report.HandOverFailures(tavro::cli::TFailureReport(options, seed), options.run.Explains(),
@@ -111,23 +142,5 @@ int main(int argc, char** argv) {
     gRunning.store(nullptr);
     const bool campaignStopped = campaign && campaign->Finish();
     report.Finish();
-    if (options.summary && report.OutputError().empty()) {
-        std::FILE* to = options.output == tavro::cli::TOutputMode::Json ? stderr : stdout;
-        std::fprintf(to, "%s\n", tavro::cli::SummaryLine(report.Tally(), seed).c_str());
-    }
-    if (!report.OutputError().empty()) {
-        std::fprintf(stderr, "tavro: writing the report: %s\n", report.OutputError().c_str());
-        return report.OutputPipeBroken() ? kExitBrokenPipe : kExitFailures;
-    }
-    if (tavro::platform::TInterrupt interrupt = tavro::platform::FirstInterrupt();
-        interrupt != tavro::platform::TInterrupt::None && comparison.StopRequested()) {
-        std::fprintf(stderr, "tavro: stopped after %llu rounds\n",
-                     static_cast<unsigned long long>(report.Tally().rounds));
-        return tavro::platform::InterruptExitStatus(interrupt);
-    }
-    if (campaignStopped && report.Tally().failed == 0)
-        std::fprintf(stderr, "tavro: the campaign was stopped after %llu rounds\n",
-                     static_cast<unsigned long long>(report.Tally().rounds));
-    if (!comparison.CannotRunReason().empty() || comparison.ResultFileFailed()) return kExitFailures;
-    return report.Tally().failed == 0 ? kExitSame : kExitFailures;
+    return EndOfRun(options, seed, comparison, report, campaignStopped);
 }

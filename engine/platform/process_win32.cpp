@@ -247,6 +247,62 @@ void TChildProcess::Abandon() noexcept {
     container_.reset();
 }
 
+namespace {
+
+// The program's three standard streams, made inheritable; false with the reason.
+bool HandStreams(const TSpawnRequest& request, TInheritedStreams& streams, std::string& error) {
+    // kNoHandle is also the value of the tool's own process handle: never hand that over.
+    if (request.stdinHandle == kNoHandle || request.stdoutHandle == kNoHandle) {
+        error = "no standard input or output was given for the program";
+        return false;
+    }
+    HANDLE openedError = nullptr;
+    const HANDLE ownError = request.stderrHandle == kNoHandle ? OwnStandardError(openedError) : nullptr;
+    const bool handed = streams.Add(AsHandle(request.stdinHandle), error) &&
+                        streams.Add(AsHandle(request.stdoutHandle), error) &&
+                        streams.Add(ownError ? ownError : AsHandle(request.stderrHandle), error);
+    if (openedError && openedError != INVALID_HANDLE_VALUE) ::CloseHandle(openedError);
+    return handed;
+}
+
+// The start attribute that lets only the given handles reach the program,
+// never another handle someone made inheritable meanwhile (another stage's,
+// on another thread).
+class THandleListAttribute {
+public:
+    THandleListAttribute() = default;
+    THandleListAttribute(const THandleListAttribute&) = delete;
+    THandleListAttribute& operator=(const THandleListAttribute&) = delete;
+    ~THandleListAttribute() {
+        if (attributes_) ::DeleteProcThreadAttributeList(attributes_);
+    }
+
+    bool Set(TInheritedStreams& streams, std::string& error) {
+        SIZE_T bytes = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &bytes);
+        store_.resize(bytes);
+        auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(store_.data());
+        if (!::InitializeProcThreadAttributeList(attributes, 1, 0, &bytes)) {
+            error = "cannot start the program: " + SystemMessage(::GetLastError());
+            return false;
+        }
+        attributes_ = attributes;
+        if (!::UpdateProcThreadAttribute(attributes_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, streams.Data(),
+                                         streams.Bytes(), nullptr, nullptr)) {
+            error = "cannot start the program: " + SystemMessage(::GetLastError());
+            return false;
+        }
+        return true;
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST Get() const { return attributes_; }
+
+private:
+    std::vector<unsigned char> store_;
+    LPPROC_THREAD_ATTRIBUTE_LIST attributes_ = nullptr;
+};
+
+}  // namespace
+
 std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, std::string& error) {
     if (request.argv.empty()) {
         error = "empty command line";
@@ -258,39 +314,11 @@ std::optional<TChildProcess> TChildProcess::Spawn(const TSpawnRequest& request, 
     auto container = std::make_unique<TStageContainer>();
     if (!container->Create(request.addressSpaceBytes, request.cpuSeconds, error)) return std::nullopt;
 
-    // kNoHandle is also the value of the tool's own process handle: never hand that over.
-    if (request.stdinHandle == kNoHandle || request.stdoutHandle == kNoHandle) {
-        error = "no standard input or output was given for the program";
-        return std::nullopt;
-    }
-    HANDLE openedError = nullptr;
     TInheritedStreams streams;
-    const HANDLE ownError = request.stderrHandle == kNoHandle ? OwnStandardError(openedError) : nullptr;
-    const bool handed = streams.Add(AsHandle(request.stdinHandle), error) &&
-                        streams.Add(AsHandle(request.stdoutHandle), error) &&
-                        streams.Add(ownError ? ownError : AsHandle(request.stderrHandle), error);
-    if (openedError && openedError != INVALID_HANDLE_VALUE) ::CloseHandle(openedError);
-    if (!handed) return std::nullopt;
-
-    SIZE_T listBytes = 0;
-    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &listBytes);
-    std::vector<unsigned char> listStore(listBytes);
-    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listStore.data());
-    if (!::InitializeProcThreadAttributeList(attributes, 1, 0, &listBytes)) {
-        error = "cannot start the program: " + SystemMessage(::GetLastError());
-        return std::nullopt;
-    }
-    struct TListEnd {
-        LPPROC_THREAD_ATTRIBUTE_LIST list;
-        ~TListEnd() { ::DeleteProcThreadAttributeList(list); }
-    } listEnd{attributes};
-    // Only these reach the program, never another handle someone made
-    // inheritable meanwhile (another stage's, on another thread).
-    if (!::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, streams.Data(), streams.Bytes(),
-                                     nullptr, nullptr)) {
-        error = "cannot start the program: " + SystemMessage(::GetLastError());
-        return std::nullopt;
-    }
+    if (!HandStreams(request, streams, error)) return std::nullopt;
+    THandleListAttribute handleList;
+    if (!handleList.Set(streams, error)) return std::nullopt;
+    LPPROC_THREAD_ATTRIBUTE_LIST attributes = handleList.Get();
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     // A console program started from a window gets a console of its own: hidden.

@@ -179,8 +179,11 @@ TEST_F(ComparisonRunTest, StopEndsTheRunAndLeavesNothingBehind) {
     settings = RunSettingsFromText("-1", "-1");  // 4294967295 rounds, no time limit
     source.contestant = Fixture("linger") + " " + (dir / "late") + " 60000";
     TComparison comparison(resultPath, settings, Options());
+    // Stopped once the contestant runs (it prints its child's pid), so the
+    // stop lands in its stage however long the starts before it took.
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 3000 && test::ReadFile(scratch() + "/Output.txt").find('\n') == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         comparison.RequestStop();
     });
     comparison.RunComparison(source, sink);

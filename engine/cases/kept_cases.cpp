@@ -65,6 +65,50 @@ std::string TKeptCases::KeptBefore(const std::vector<TPart>& parts) const {
     return {};
 }
 
+std::string TKeptCases::KeepUnderAFreeName(const std::vector<TPart>& parts, TRoundResult& result,
+                                           std::vector<std::string>& cuts) const {
+    const std::string base = folder_ + "/round-" + std::to_string(result.round);
+    auto taken = [&](const std::string& stem) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const TPart& part) { return platform::Exists(stem + part.extension); });
+    };
+    auto takeBack = [&result] {
+        for (const std::string& kept : result.keptFiles) platform::RemoveFile(kept);
+        result.keptFiles.clear();
+    };
+    // Never replace a case kept before: take the first free name. The input
+    // goes first and claims its name; another run that claimed it at the same
+    // moment makes this one move on to the next name.
+    for (int n = 1;; ++n) {
+        const std::string stem = n == 1 ? base : base + "-" + std::to_string(n);
+        if (taken(stem)) continue;
+        bool lostTheName = false;
+        cuts.clear();
+        for (std::size_t i = 0; i < parts.size() && !lostTheName; ++i) {
+            const std::string to = stem + parts[i].extension;
+            const std::uint64_t limit = i == 0 ? std::numeric_limits<std::uint64_t>::max() : outputMaxBytes_;
+            platform::TOpenResult source = platform::ReadFromStart(*parts[i].file);
+            platform::TNewFileCopy copy;
+            if (source.file.IsOpen()) copy = platform::CopyIntoNewFile(source.file, to, limit);
+            else copy.error = source.error;
+            if (copy.targetExists) {
+                lostTheName = true;
+            } else if (!copy.error.empty()) {
+                // A case with a part missing is no case: take back what was kept of it.
+                takeBack();
+                return copy.error;
+            } else {
+                result.keptFiles.push_back(to);
+                if (copy.cut)
+                    cuts.push_back(VisibleText(to) + " holds the first " + std::to_string(limit) + " of its " +
+                                   std::to_string(copy.size) + " bytes");
+            }
+        }
+        if (!lostTheName) return "";
+        takeBack();
+    }
+}
+
 void TKeptCases::Keep(const std::vector<TPart>& parts, const std::function<void(const std::string&)>& line,
                       TRoundResult& result) {
     if (parts.empty()) return;
@@ -90,46 +134,10 @@ void TKeptCases::Keep(const std::vector<TPart>& parts, const std::function<void(
         line("Kept before: " + Joined(files) + "\n");
         return;
     }
-    const std::string base = folder_ + "/round-" + std::to_string(result.round);
-    auto taken = [&](const std::string& stem) {
-        return std::any_of(parts.begin(), parts.end(),
-                           [&](const TPart& part) { return platform::Exists(stem + part.extension); });
-    };
     std::vector<std::string> cuts;
-    // Never replace a case kept before: take the first free name. The input
-    // goes first and claims its name; another run that claimed it at the same
-    // moment makes this one move on to the next name.
-    for (int n = 1;; ++n) {
-        const std::string stem = n == 1 ? base : base + "-" + std::to_string(n);
-        if (taken(stem)) continue;
-        bool lostTheName = false;
-        cuts.clear();
-        for (std::size_t i = 0; i < parts.size() && !lostTheName; ++i) {
-            const TPart& part = parts[i];
-            const std::string to = stem + part.extension;
-            const std::uint64_t limit = i == 0 ? std::numeric_limits<std::uint64_t>::max() : outputMaxBytes_;
-            platform::TOpenResult source = platform::ReadFromStart(*part.file);
-            platform::TNewFileCopy copy;
-            if (source.file.IsOpen()) copy = platform::CopyIntoNewFile(source.file, to, limit);
-            else copy.error = source.error;
-            if (copy.targetExists) {
-                lostTheName = true;
-            } else if (!copy.error.empty()) {
-                // A case with a part missing is no case: take back what was kept of it.
-                for (const std::string& kept : result.keptFiles) platform::RemoveFile(kept);
-                result.keptFiles.clear();
-                line("Cannot keep the round's files (" + VisibleText(copy.error) + ").\n");
-                return;
-            } else {
-                result.keptFiles.push_back(to);
-                if (copy.cut)
-                    cuts.push_back(VisibleText(to) + " holds the first " + std::to_string(limit) + " of its " +
-                                   std::to_string(copy.size) + " bytes");
-            }
-        }
-        if (!lostTheName) break;
-        for (const std::string& kept : result.keptFiles) platform::RemoveFile(kept);
-        result.keptFiles.clear();
+    if (std::string error = KeepUnderAFreeName(parts, result, cuts); !error.empty()) {
+        line("Cannot keep the round's files (" + VisibleText(error) + ").\n");
+        return;
     }
     line("Kept: " + Joined(result.keptFiles) + "\n");
     for (const std::string& cut : cuts)

@@ -58,6 +58,10 @@ private:
     // The stem ("DIR/round-5") of a case in the folder with the same bytes
     // in every part, or "".
     std::string KeptBefore(const std::vector<TPart>& parts) const;
+    // Copies the parts under the first name no one holds, claiming it with
+    // the input; the reason when a part cannot be kept (nothing is left then).
+    std::string KeepUnderAFreeName(const std::vector<TPart>& parts, TRoundResult& result,
+                                   std::vector<std::string>& cuts) const;
 
     std::string folder_;
     std::uint32_t max_;

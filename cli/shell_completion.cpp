@@ -69,7 +69,7 @@ std::string Bash(const std::vector<TCompletedOption>& options, const std::string
 std::string Zsh(const std::vector<TCompletedOption>& options, const std::string& command) {
     std::string script = "#compdef " + command + "\n# zsh completion for " + command + "\n_arguments -s \\\n";
     for (const TCompletedOption& option : options) {
-        // Brackets and colons end the parts of an _arguments spec.
+        // Brackets and colons end the parts of an _arguments entry.
         std::string description;
         for (char c : option.description) {
             if (c == '[') description += '(';
@@ -77,9 +77,9 @@ std::string Zsh(const std::vector<TCompletedOption>& options, const std::string&
             else if (c == ':' || c == '\\') description += std::string("\\") + c;
             else description += c;
         }
-        std::string spec = "--" + option.name + "[" + description + "]";
-        if (option.takesValue) spec += option.folder ? ":folder:_files -/" : ":value:_files";
-        script += "    " + SingleQuoted(spec) + " \\\n";
+        std::string entry = "--" + option.name + "[" + description + "]";
+        if (option.takesValue) entry += option.folder ? ":folder:_files -/" : ":value:_files";
+        script += "    " + SingleQuoted(entry) + " \\\n";
     }
     script += "    '*:file:_files'\n";
     return script;

@@ -72,7 +72,7 @@ TEST_F(CompletionTest, BashCompletesOptionsAndTheirValuesByKind) {
 TEST_F(CompletionTest, ZshAndFishNameEveryShownOptionWithItsKindOfValue) {
     const std::string zsh = Script("zsh");
     EXPECT_EQ(zsh.rfind("#compdef demo\n", 0), 0u);
-    // Brackets and colons would end the spec's parts early.
+    // Brackets and colons would end the entry's parts early.
     EXPECT_NE(zsh.find("'--keep[keep (failing) rounds\\: in DIR]:folder:_files -/'"), std::string::npos) << zsh;
     EXPECT_NE(zsh.find("'--rounds[number of rounds]:value:_files'"), std::string::npos) << zsh;
     EXPECT_NE(zsh.find("'--quiet[print only what'\\''s failing]' \\\n"), std::string::npos) << zsh;

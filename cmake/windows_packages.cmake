@@ -1,20 +1,18 @@
 # The cross build cannot use the build machine's packages as they are: CLI11
 # and nlohmann-json are header-only but their include folder is the machine's
 # /usr/include, and GoogleTest must be compiled for Windows from its sources.
-set(TAVRO_CLI11_INCLUDE ${CMAKE_BINARY_DIR}/cli11-include)
-file(MAKE_DIRECTORY ${TAVRO_CLI11_INCLUDE})
-file(CREATE_LINK /usr/include/CLI ${TAVRO_CLI11_INCLUDE}/CLI SYMBOLIC)
-add_library(tavro_cli11 INTERFACE)
-target_include_directories(tavro_cli11 SYSTEM INTERFACE ${TAVRO_CLI11_INCLUDE})
-add_library(CLI11::CLI11 ALIAS tavro_cli11)
-
-# nlohmann-json is header-only too: the same treatment.
-set(TAVRO_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
-file(MAKE_DIRECTORY ${TAVRO_JSON_INCLUDE})
-file(CREATE_LINK /usr/include/nlohmann ${TAVRO_JSON_INCLUDE}/nlohmann SYMBOLIC)
-add_library(tavro_json INTERFACE)
-target_include_directories(tavro_json SYSTEM INTERFACE ${TAVRO_JSON_INCLUDE})
-add_library(nlohmann_json::nlohmann_json ALIAS tavro_json)
+# A header-only package as an interface target: its folder linked into a
+# folder of the build's own, so that only it is on the include path.
+function(tavro_header_only_package target alias folder)
+  set(include ${CMAKE_BINARY_DIR}/${target}-include)
+  file(MAKE_DIRECTORY ${include})
+  file(CREATE_LINK /usr/include/${folder} ${include}/${folder} SYMBOLIC)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${include})
+  add_library(${alias} ALIAS ${target})
+endfunction()
+tavro_header_only_package(tavro_cli11 CLI11::CLI11 CLI)
+tavro_header_only_package(tavro_json nlohmann_json::nlohmann_json nlohmann)
 
 if(TAVRO_BUILD_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
